@@ -66,9 +66,9 @@ DWORD WINAPI Thread::run(void* self) noexcept {
   currentStopEvent = thread.mStop.get();
   try {
     thread.mBody();
-    return ERROR_SUCCESS;
+    return 0;
   } catch (...) {
-    return ERROR_UNHANDLED_EXCEPTION;
+    return 1;
   }
 }
 
