@@ -16,12 +16,11 @@
 
 #include "core/error.h"
 #include "link/stream/device_id.h"
+#include "link/transfer.h"
 
 namespace tavrin {
 
 enum class InterfaceType { Usb, Ethernet };
-
-enum class ConnectionState { Disconnected, Connected };
 
 inline constexpr std::uint16_t kDefaultRawPort = 9100;
 
@@ -31,13 +30,6 @@ struct DeviceAddress {
   std::uint16_t port = 0;  // the TCP port; 0 stands for kDefaultRawPort
 
   bool operator==(const DeviceAddress&) const = default;
-};
-
-// How a read or a write ended. Only the count says whether it succeeded: a peer that closes the
-// connection early leaves a short count and no error.
-struct Transfer {
-  std::size_t count = 0;
-  std::int32_t error = ErrorId::None;
 };
 
 struct OidValue {
