@@ -119,6 +119,10 @@ enum class ErrorControlLevel : std::int32_t { High = 0, Medium = 1, None = 2 };
 
 enum class USBSpeed : std::int32_t { FullSpeed = 0, HighSpeed = 1 };
 
+enum class TransferType : std::int32_t { SingleSided = 0, DualSided = 1 };
+
+enum class MemoryType : std::int32_t { Flash = 0, RAM = 1 };
+
 enum class OCPLanguage : std::int32_t {
   English = 0,
   French = 1,
