@@ -1,0 +1,38 @@
+#include "com/com_class.h"
+
+#include <fmt/core.h>
+
+#include "platform/system_error.h"
+
+namespace tavrin {
+
+HRESULT reportCurrentException(const ErrorReporting& reporter) noexcept try {
+  try {
+    throw;
+  } catch (const _com_error& error) {
+    return reporter.reportError(error);
+  } catch (HRESULT code) {
+    return reporter.reportError(code);
+  } catch (const Error& error) {
+    return reporter.reportError(error);
+  } catch (...) {
+    return reporter.reportError(
+        Error(ScopeString::current(), ErrorId::Unexpected, Severity::Retry, getLastErrorDesc()));
+  }
+} catch (const std::bad_alloc&) {
+  return reporter.reportError(Error({}, ErrorId::Unexpected, Severity::Retry));
+}
+
+void throwIfFailed(HRESULT result) {
+  if (result != S_OK) throw HRESULT{result};
+}
+
+void throwInvalidArgument(std::string text) {
+  throw Error(ScopeString::current(), ErrorId::InvalidArgument, Severity::Retry, std::move(text));
+}
+
+void requireNamed(const void* pointer, const char* name) {
+  if (pointer == nullptr) throwInvalidArgument(fmt::format("Argument '{}' is NULL.", name));
+}
+
+}  // namespace tavrin

@@ -1,0 +1,60 @@
+// The base of the seven COM classes, and the outer half of the frame around each of their members:
+// the name that errors are reported under, and the library's only catch ladder.
+#pragma once
+
+#include <windows.h>
+
+#include <TavrinPrinter.h>
+
+#include <string>
+
+#include "core/error_reporting.h"
+#include "core/scope_string.h"
+#include "platform/com_object.h"
+
+namespace tavrin {
+
+// Reports the exception that is being handled.
+HRESULT reportCurrentException(const ErrorReporting& reporter) noexcept;
+
+// Fails the running member with this very HRESULT, unless it is S_OK.
+void throwIfFailed(HRESULT result);
+
+// Fails it with 65008. Without a text the caller reads "SDK: Invalid argument.".
+[[noreturn]] void throwInvalidArgument(std::string text = {});
+
+inline void requireArgument(bool valid, const char* text = "") {
+  if (!valid) throwInvalidArgument(text);
+}
+
+template <class... Pointee>
+void requireNonNull(Pointee*... pointers) {
+  requireArgument((... && pointers), "Arguments cannot be NULL.");
+}
+
+// Fails with "Argument 'name' is NULL.".
+void requireNamed(const void* pointer, const char* name);
+
+template <class Interface>
+class ComClass : public DualObject<Interface>, protected ErrorReporting {
+ protected:
+  explicit ComClass(REFCLSID clsid)
+      : DualObject<Interface>({LIBID_TAVRINPRINTERLib, 1, 0}),
+        ErrorReporting(clsid, __uuidof(Interface)) {}
+
+  // Runs a member's body and gives S_OK, or reports what the body threw.
+  template <class Body>
+  HRESULT guarded(const char* method, Body&& body) noexcept {
+    // Waits pump messages, so the caller can release this object before the body is done.
+    const ComPtr<IUnknown> keepAlive(&this->controllingUnknown());
+    const ScopeString scope(method);
+    try {
+      body();
+      return S_OK;
+    } catch (...) {
+      return reportCurrentException(*this);
+    }
+  }
+};
+
+}  // namespace tavrin
