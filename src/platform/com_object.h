@@ -38,7 +38,7 @@ class ComObject {
 
   template <class Class>
   static HRESULT create(IUnknown* outer, REFIID iid, void** result) noexcept {
-    return create([]() -> ComObject* { return new Class; }, outer, iid, result);
+    return create(construct<Class>, outer, iid, result);
   }
 
   // The C++ object behind an interface. Null for a proxy, or for an object of another module.
@@ -71,6 +71,10 @@ class ComObject {
     std::atomic<ULONG> mReferences = 0;
   };
 
+  template <class Class>
+  static ComObject* construct() {
+    return new Class;
+  }
   static HRESULT create(ComObject* (*make)(), IUnknown* outer, REFIID iid, void** result) noexcept;
 
   ModuleLock mModuleLock;
