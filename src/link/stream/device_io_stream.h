@@ -67,6 +67,9 @@ class DeviceIOStream {
   // so whoever needs that thread to end calls it until the thread has ended.
   virtual void cancelIo() = 0;
 
+  // Leaves the link silent for one of the protocol's short pauses.
+  virtual void pause(std::chrono::milliseconds duration);
+
   // Connected after every successful open. Whoever notices that the printer has gone clears it.
   virtual ConnectionState getConnectionState() const { return mConnectionState; }
   virtual void setConnectionState(ConnectionState state) { mConnectionState = state; }
