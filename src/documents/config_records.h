@@ -14,21 +14,21 @@ namespace tavrin {
 struct NetworkParams {
   BoolType snmp = BoolType::NoChange;
   BoolType dhcp = BoolType::NoChange;
-  std::string_view ipAddress = {};
-  std::string_view subnetMask = {};
-  std::string_view gateway = {};
+  std::string_view ipAddress;
+  std::string_view subnetMask;
+  std::string_view gateway;
 };
 
 struct WirelessParams {
-  NetworkParams network = {};
+  NetworkParams network;
   BoolType radio = BoolType::NoChange;
-  std::string_view security = {};
-  std::string_view crypto = {};
-  std::string_view ssid = {};
-  std::string_view bssid = {};
-  std::string_view key = {};
+  std::string_view security;
+  std::string_view crypto;
+  std::string_view ssid;
+  std::string_view bssid;
+  std::string_view key;
   std::uint8_t channel = 0;
-  std::string_view country = {};
+  std::string_view country;
 };
 
 struct PowerAdjustments {
@@ -41,17 +41,17 @@ struct PowerAdjustments {
   std::uint8_t overlay = 0;
   std::uint8_t uvFront = 0;
   std::uint8_t uvBack = 0;
-  std::optional<std::uint8_t> inhibit = {};
-  std::optional<std::uint8_t> helper = {};
+  std::optional<std::uint8_t> inhibit;
+  std::optional<std::uint8_t> helper;
 };
 
 // One value for each transfer roller, in single-sided and in double-sided transfer.
 template <class T>
 struct RollerValues {
-  std::optional<T> topSingle = {};
-  std::optional<T> bottomSingle = {};
-  std::optional<T> topDouble = {};
-  std::optional<T> bottomDouble = {};
+  std::optional<T> topSingle;
+  std::optional<T> bottomSingle;
+  std::optional<T> topDouble;
+  std::optional<T> bottomDouble;
 };
 
 enum class DeviceCommand : std::uint32_t {
@@ -68,12 +68,12 @@ enum class DeviceCommand : std::uint32_t {
 };
 
 struct SecureActionRequest {
-  std::string_view action = {};
-  std::string_view model = {};
-  std::string_view serial = {};
-  std::string_view nonce = {};
-  std::string_view hmac = {};
-  std::optional<std::int32_t> timeout = {};
+  std::string_view action;
+  std::string_view model;
+  std::string_view serial;
+  std::string_view nonce;
+  std::string_view hmac;
+  std::optional<std::int32_t> timeout;
 };
 
 enum class SecurityKeyType : std::uint32_t {
@@ -92,19 +92,19 @@ struct DisplayInfo {
   bool underline = false;
   bool doubleSize = false;
   bool toggle = false;
-  std::string text = {};
+  std::string text;
 };
 
 // Only what is given is written.
 struct PrinterIdParams {
-  std::string_view vendor = {};
-  std::string_view model = {};
-  std::optional<std::uint32_t> printerSerial = {};
-  std::optional<std::uint32_t> laminatorSerial = {};
-  std::string_view physicalAddress = {};
-  std::string_view printheadSerial = {};
-  std::string_view oemCountry = {};
-  std::string_view mediaAuthCfg = {};
+  std::string_view vendor;
+  std::string_view model;
+  std::optional<std::uint32_t> printerSerial;
+  std::optional<std::uint32_t> laminatorSerial;
+  std::string_view physicalAddress;
+  std::string_view printheadSerial;
+  std::string_view oemCountry;
+  std::string_view mediaAuthCfg;
   bool eepromLocked = false;
 };
 

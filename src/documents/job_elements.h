@@ -28,7 +28,7 @@ struct SideSettingsElement {
   Orientation orientation = Orientation::Landscape;
   Rotation rotation = Rotation::Rotate0;
   SharpnessLevel sharpness = SharpnessLevel::Normal;
-  std::string kMode = {};
+  std::string kMode;
 };
 
 // One ribbon panel of a side. Fields that don't apply to its type are not written.
@@ -38,7 +38,7 @@ struct PrintElement {
   std::uint16_t placement = 0;       // the packed panel parameters
   bool overprint = false;
   bool obscure = false;  // K panel overwrite
-  std::string convType = {};
+  std::string convType;
   std::int16_t colorPreheat = kPreheatNotSet;
   std::int16_t kPreheat = kPreheatNotSet;
 };
@@ -65,8 +65,8 @@ struct MagTrackSettings {
   std::int32_t bitsPerChar = 0;
   MagDataCharParity parity = MagDataCharParity::Odd;
   MagDataFormat sentinelFormat = MagDataFormat::Ascii;
-  std::string startSentinel = {};
-  std::string endSentinel = {};
+  std::string startSentinel;
+  std::string endSentinel;
   MagEncodingType encodingType = MagEncodingType::NotSet;  // counts within a custom format only
 };
 
@@ -76,8 +76,8 @@ struct MagElement {
   MagCoercivity coercivity = MagCoercivity::HighCo;
   bool verify = true;
   bool magOnlySide = false;  // the encode side is in the job only for its stripe
-  std::array<MagTrackSettings, 3> tracks = {};
-  std::array<std::string, 3> trackData = {};  // as it goes on the card, not escaped
+  std::array<MagTrackSettings, 3> tracks;
+  std::array<std::string, 3> trackData;  // as it goes on the card, not escaped
 };
 
 }  // namespace tavrin

@@ -16,6 +16,8 @@
 
 namespace tavrin {
 
+struct SettingGroup;
+
 // A setting is changed in four steps under the device mutexes: a setter, BuildConfiguration, the
 // send, resetConfigValues. The setters check no ranges, and a second call replaces the first.
 //
@@ -125,15 +127,15 @@ class XMLConfig {
                                       std::string_view month, std::string_view day);
 
  private:
-  // The elements that one setter stages together; config_schema.h lists the groups.
-  class Group;
+  static constexpr std::string_view kPanelEncoding = "ISO-8859-1";
 
-  void stage(Group group, XmlFields leaves);
-  void stageSentinel(Group group, std::string_view name, std::optional<std::int16_t> correction);
+  void stage(SettingGroup group, XmlFields leaves);
+  void stageSentinel(SettingGroup group, std::string_view name,
+                     std::optional<std::int16_t> correction);
 
-  std::map<std::size_t, XmlFields> mStaged;  // by the group's place in the document
+  std::map<std::size_t, XmlFields> mStaged;  // by row of the schema
   std::vector<DisplayInfo> mOcpInfo;
-  std::string mEncoding = "ISO-8859-1";
+  std::string mEncoding{kPanelEncoding};
   CardInformation mCardInfo;
 };
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "documents/enums.h"
@@ -32,7 +33,7 @@ class XMLJobControl {
 
   // Panels are written in the order in which they were added, each with the graphics of its type.
   void addPrintElement(Side side, PrintElement print);
-  void addGraphicsElement(Side side, const GraphicsElement& graphics);
+  void addGraphicsElement(Side side, GraphicsElement graphics);
 
   // Adds a record; nothing is replaced. A type that is not known is kept as None.
   void setSmartCardType(Side side, SmartCardType type, bool program);
@@ -74,10 +75,10 @@ class XMLJobControl {
     bool smartCardOnly = false;
   };
 
-  // What a track hands on from one magnetic job to the next.
-  struct TrackMemory {
-    MagEncodingType encodingType = MagEncodingType::NotSet;
-    std::optional<MagDataFormat> sentinelFormat;
+  // The keywords that a track hands on from one magnetic job to the next.
+  struct TrackWords {
+    std::string_view type;
+    std::string_view sentinelFormat;
   };
 
   SideElements& elementsOf(Side side) { return side == Side::Front ? mFront : mBack; }
@@ -92,7 +93,7 @@ class XMLJobControl {
   SideElements mFront;
   SideElements mBack;
   std::optional<MagElement> mMag;
-  std::array<TrackMemory, 3> mTrackMemory;
+  std::array<TrackWords, 3> mTrackWords;
   bool mContactEncoderAvailable = false;
   bool mContactlessEncoderAvailable = false;
 };

@@ -24,10 +24,10 @@ class XmlValue {
   XmlValue(const Text& text) : mText(std::in_place, std::string_view(text)) {}
 
   template <std::integral Number>
+    requires(!std::same_as<Number, bool>)
   XmlValue(Number number) : XmlValue(std::to_string(number)) {}
 
   template <std::same_as<bool> Flag>
-    requires std::integral<Flag>
   XmlValue(Flag flag) : XmlValue(flag ? "yes" : "no") {}
 
   template <class T>
@@ -44,9 +44,7 @@ inline XmlValue onlyIf(bool condition, const XmlValue& value) {
   return condition ? value : XmlValue();
 }
 
-inline XmlValue unlessEmpty(std::string_view text) {
-  return onlyIf(!text.empty(), text);
-}
+inline XmlValue unlessEmpty(std::string_view text) { return onlyIf(!text.empty(), text); }
 
 // An attribute, or an element that holds only text. Names are literals, here and in XmlElement.
 struct XmlField {
@@ -60,9 +58,11 @@ class XmlElement {
  public:
   explicit XmlElement(std::string_view name) : mName(name) {}
 
-  // These two return the child, which stays valid as long as its parent.
+  // The new child stays valid as long as its parent.
   XmlElement& add(std::string_view name);
-  XmlElement& findOrAdd(std::string_view name);
+
+  // The descendant at a path such as "a/b", made where it is missing. An empty path is this one.
+  XmlElement& findOrAdd(std::string_view path);
 
   // These three return the element itself.
   XmlElement& addLeaves(const XmlFields& leaves);
