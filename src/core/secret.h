@@ -87,7 +87,7 @@ class Key : public std::array<std::uint8_t, 16> {
   Key& operator=(const Key&) = default;
   ~Key() { wipe(data(), size()); }
 
-  bool isZero() const { return *this == Key(); }
+  bool isZero() const { return std::count(begin(), end(), 0) == std::ssize(*this); }
 };
 
 // Two upper-case digits a byte, the form in which keys travel in documents.
