@@ -4,6 +4,7 @@
 
 #include "core/var_utils.h"
 #include "platform/handle.h"
+#include "platform/module.h"
 
 namespace tavrin {
 namespace {
@@ -49,9 +50,8 @@ bool CLocalEventGen::AddEventSource(std::string_view source, std::string_view me
 }
 
 void registerMessageFile(HMODULE module) {
-  std::wstring path(UNICODE_STRING_MAX_CHARS, L'\0');
-  if (GetModuleFileNameW(module, path.data(), static_cast<DWORD>(path.size())) == 0) return;
-  writeSourceKey(kEventSource, path.c_str(), kLibraryTypes);
+  const std::wstring path = modulePath(module);
+  if (!path.empty()) writeSourceKey(kEventSource, path.c_str(), kLibraryTypes);
 }
 
 }  // namespace tavrin
