@@ -162,9 +162,9 @@ static NTSTATUS unplug(Printer* printer) {
 }
 
 static Printer* createPrinter(const struct UsbNames* names) {
-  static ULONG count;
+  static int count;
   WCHAR text[32] = L"\\Device\\TavrinUsbPrinter";
-  _ultow(count++, text + wcslen(text), 10);
+  _itow(count++, text + wcslen(text), 10);
   UNICODE_STRING name;
   RtlInitUnicodeString(&name, text);
 

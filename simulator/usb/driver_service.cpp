@@ -37,7 +37,8 @@ void startService() {
 
   Service service(CreateServiceW(manager.get(), kServiceName, nullptr, SERVICE_ALL_ACCESS,
                                  SERVICE_KERNEL_DRIVER, SERVICE_DEMAND_START, SERVICE_ERROR_IGNORE,
-                                 driverFile().c_str(), nullptr, nullptr, nullptr, nullptr, nullptr));
+                                 driverFile().c_str(), nullptr, nullptr, nullptr, nullptr,
+                                 nullptr));
   if (!service) service.reset(OpenServiceW(manager.get(), kServiceName, SERVICE_ALL_ACCESS));
   check(service != nullptr, "Installing the USB driver");
 

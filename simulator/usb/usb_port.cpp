@@ -157,7 +157,7 @@ void UsbPort::awaitNotifications() {
 }
 
 void UsbPort::request(UsbRequest code, std::span<const std::byte> input,
-                             std::span<std::byte> output) const {
+                      std::span<std::byte> output) const {
   DWORD count = 0;
   check(DeviceIoControl(mCable.get(), code, const_cast<std::byte*>(input.data()),
                         static_cast<DWORD>(input.size()), output.data(),

@@ -62,7 +62,7 @@ class UsbPort {
   static void awaitNotifications();
 
   void request(UsbRequest code, std::span<const std::byte> input = {},
-                      std::span<std::byte> output = {}) const;
+               std::span<std::byte> output = {}) const;
   void applyBehaviour();
 
   OwnedHandle mCable;

@@ -4,13 +4,12 @@
 
 #include <dbt.h>
 
-#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <string>
-#include <string_view>
 
 #include "core/trace.h"
+#include "core/var_utils.h"
 #include "link/usb/usb_enumeration.h"
 #include "platform/wait.h"
 
@@ -28,13 +27,9 @@ using WindowClass = Unique<ATOM, &unregisterClass>;
 using Window = Unique<HWND, &DestroyWindow>;
 using Notification = Unique<HDEVNOTIFY, &UnregisterDeviceNotification>;
 
-// Device paths are plain ASCII.
 std::string pathOf(const DEV_BROADCAST_HDR& header) {
   const auto& notice = reinterpret_cast<const DEV_BROADCAST_DEVICEINTERFACE_W&>(header);
-  const std::wstring_view name = notice.dbcc_name;
-  std::string path(name.size(), '\0');
-  std::ranges::transform(name, path.begin(), [](wchar_t c) { return static_cast<char>(c); });
-  return path;
+  return VarUtils::WStringtoString(notice.dbcc_name);
 }
 
 // True when the notice concerned a device interface.

@@ -50,9 +50,10 @@ TEST(UsbEnumeration, ListsThePrintersThatArePluggedIn) {
 
   const char* id = R"(USB\VID_1234&PID_00AB&REV_0100)";
   const char* first = R"(\\?\usb#vid_1234&pid_00ab#a#{28d78fad-5a12-11d1-ae5b-0000f803a8c2})";
-  EXPECT_THAT(enumPrinters(256), ElementsAre(FieldsAre(first, id, "Port 1"),
-                                             FieldsAre(named.path(), id, std::string(63, 'n')),
-                                             FieldsAre(described.path(), id, "USB Printing Support")));
+  EXPECT_THAT(
+      enumPrinters(256),
+      ElementsAre(FieldsAre(first, id, "Port 1"), FieldsAre(named.path(), id, std::string(63, 'n')),
+                  FieldsAre(described.path(), id, "USB Printing Support")));
   EXPECT_THAT(enumPrinters(1), ElementsAre(FieldsAre(first, id, "Port 1")));
   EXPECT_FALSE(TVQWinUSBStream().open({tooLong.path()}));
 }
