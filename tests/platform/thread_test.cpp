@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 constexpr const char* kHost = "thread_host.dll";
 
 void call(HMODULE library, const char* function) {
-  reinterpret_cast<void (*)()>(reinterpret_cast<void*>(GetProcAddress(library, function)))();
+  reinterpret_cast<void (*)()>(GetProcAddress(library, function))();
 }
 
 TEST(Thread, EndsItsWaitWhenStoppedHoweverSoon) {
