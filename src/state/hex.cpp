@@ -22,6 +22,11 @@ std::int32_t hexToInt(std::string_view text) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, Limits::min(), Limits::max()));
 }
 
+std::string_view afterHexMarker(std::string_view text) {
+  const std::size_t marker = text.find("0x");
+  return marker == std::string_view::npos ? text : text.substr(marker + 2);
+}
+
 void hexToBytes(std::string_view text, std::span<std::uint8_t> bytes) {
   for (std::size_t i = 0; i < bytes.size() && 2 * i < text.size(); ++i) {
     bytes[i] = static_cast<std::uint8_t>(hexToInt(text.substr(2 * i, 2)));

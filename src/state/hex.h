@@ -11,6 +11,9 @@ namespace tavrin {
 // 0, and one that doesn't fit reads as the nearest that does.
 std::int32_t hexToInt(std::string_view text);
 
+// What follows the first "0x", or the whole text if it has none.
+std::string_view afterHexMarker(std::string_view text);
+
 // Each pair of characters gives a byte, and so does a single one at the end. Text for which there
 // is no room is dropped; bytes for which there is no text stay as they are.
 void hexToBytes(std::string_view text, std::span<std::uint8_t> bytes);
