@@ -202,7 +202,8 @@ UsbTimeouts parseConfiguration(std::string_view reply, ConfigurationVariables& c
          usbTimeout(config.usbReadTimeout, config.usbReadTimeoutLimits, stream.read)},
         {"usb_timeout/write",
          usbTimeout(config.usbWriteTimeout, config.usbWriteTimeoutLimits, stream.write)},
-        {"usb_speed", choice(config.usbSpeed, {{"full", USBSpeed::FullSpeed}}, USBSpeed::HighSpeed)},
+        {"usb_speed",
+         choice(config.usbSpeed, {{"full", USBSpeed::FullSpeed}}, USBSpeed::HighSpeed)},
         {"ocp_language/name", value(config.ocpLanguage)},
         {"error_control",
          choice(config.errorControlLevel,
@@ -265,20 +266,20 @@ void parseWirelessConfig(std::string_view reply, ConfigurationVariables& config,
 }
 
 EncoderOffsets parseEncoderOffsets(std::string_view reply, Error& error) {
-  return readAt<EncoderOffsets>(
-      reply, "/configuration/mech_adjustments", error, [](Element section, auto& offsets) {
-        section.walk({
-            {"card_mag_x_offset", value(offsets.mag)},
-            {"card_smart_card_x_offset", value(offsets.smartCard)},
-        });
-      });
+  return readAt<EncoderOffsets>(reply, "/configuration/mech_adjustments", error,
+                                [](Element section, auto& offsets) {
+                                  section.walk({
+                                      {"card_mag_x_offset", value(offsets.mag)},
+                                      {"card_smart_card_x_offset", value(offsets.smartCard)},
+                                  });
+                                });
 }
 
 std::int32_t parseMifareEncoderOffset(std::string_view reply, Error& error) {
-  return readAt<std::int32_t>(
-      reply, "/configuration/mech_adjustments", error, [](Element section, auto& offset) {
-        section.walk({{"card_smart_card_mifare_x_offset", value(offset)}});
-      });
+  return readAt<std::int32_t>(reply, "/configuration/mech_adjustments", error,
+                              [](Element section, auto& offset) {
+                                section.walk({{"card_smart_card_mifare_x_offset", value(offset)}});
+                              });
 }
 
 ClockTime parseClock(std::string_view reply, Error& error) {
@@ -305,15 +306,17 @@ std::int32_t parseHeadResistance(std::string_view reply, Error& error) {
 }
 
 NetworkParamsRecord parseNetworkParams(std::string_view reply, Error& error) {
-  return readAt<NetworkParamsRecord>(reply, "/configuration", error, [](Element root, auto& params) {
-    readIfPresent(root, "physical_address", params.macAddress);
-    root.at("ethernet").walk({
-        {"dhcp", flag(params.dhcpEnabled, "enabled")},
-        {"ip_address", value(params.ipAddress)},
-        {"subnet_mask", value(params.subnetMask)},
-        {"gateway", value(params.gateway)},
-    });
-  });
+  return readAt<NetworkParamsRecord>(reply, "/configuration", error,
+                                     [](Element root, auto& params) {
+                                       readIfPresent(root, "physical_address", params.macAddress);
+                                       root.at("ethernet")
+                                           .walk({
+                                               {"dhcp", flag(params.dhcpEnabled, "enabled")},
+                                               {"ip_address", value(params.ipAddress)},
+                                               {"subnet_mask", value(params.subnetMask)},
+                                               {"gateway", value(params.gateway)},
+                                           });
+                                     });
 }
 
 }  // namespace tavrin::XMLParser

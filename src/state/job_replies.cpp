@@ -29,8 +29,9 @@ void checkAction(Element data, const DataRequest& request) {
     throw Error(kComponent, request.wrongActionErrorId, Severity::Fatal, "Invalid ActionID");
   }
   if (const std::int32_t received = toInt(*attribute); received != request.actionId) {
-    throw Error(kComponent, request.wrongActionErrorId, Severity::Fatal,
-                fmt::format("ActionID mismatch: expected {}, received {}", request.actionId, received));
+    throw Error(
+        kComponent, request.wrongActionErrorId, Severity::Fatal,
+        fmt::format("ActionID mismatch: expected {}, received {}", request.actionId, received));
   }
 }
 
@@ -67,11 +68,12 @@ std::uint32_t parseJobStatus(std::string_view reply, JobVariables& job, Error& e
 // Its caller polls, and asks again after a reply that says nothing.
 JobPrintState parseJobPrintState(std::string_view reply) {
   Error ignored;
-  return readAt<JobPrintState>(
-      reply, "/get_job_status/status_printing", ignored, [](Element printing, auto& state) {
-        readIfPresent(printing, "print_state", state.printState);
-        if (const auto code = printing.find("error_code")) state.errorCode = toInt(code->text());
-      });
+  return readAt<JobPrintState>(reply, "/get_job_status/status_printing", ignored,
+                               [](Element printing, auto& state) {
+                                 readIfPresent(printing, "print_state", state.printState);
+                                 if (const auto code = printing.find("error_code"))
+                                   state.errorCode = toInt(code->text());
+                               });
 }
 
 Lines parseGetData(std::string_view reply, const DataRequest& request, Error& error) {

@@ -15,7 +15,9 @@ std::string asSent(std::string_view text) { return std::string(text); }
 
 std::string withComma(std::string_view text) { return std::string(text) + ", "; }
 
-std::string from128ths(std::string_view text) { return fmt::format("{:.2f}", toDouble(text) / 128); }
+std::string from128ths(std::string_view text) {
+  return fmt::format("{:.2f}", toDouble(text) / 128);
+}
 
 struct LabelRow {
   std::string_view path;
@@ -171,11 +173,13 @@ Lines parseWirelessRadioStatus(std::string_view reply, Error& error) {
 }
 
 Lines parseLaminatorSensorStates(std::string_view reply, Error& error) {
-  return readLines(reply, "/get_sensor_status/laminator_sensor_states", kLaminatorSensorStates, error);
+  return readLines(reply, "/get_sensor_status/laminator_sensor_states", kLaminatorSensorStates,
+                   error);
 }
 
 Lines parseLaminatorSensorValues(std::string_view reply, Error& error) {
-  return readLines(reply, "/get_sensor_status/laminator_sensor_values", kLaminatorSensorValues, error);
+  return readLines(reply, "/get_sensor_status/laminator_sensor_values", kLaminatorSensorValues,
+                   error);
 }
 
 Lines parseLaminatorUpTimes(std::string_view reply, Error& error) {

@@ -12,13 +12,13 @@ constexpr std::size_t kPanelLetter = 4;  // its place in "1/2 K"
 // The rows that all media share, after those of one kind.
 std::vector<Row> mediaRows(Media& media, std::vector<Row> rows = {}) {
   rows.insert(rows.end(), {
-      {"type", value(media.type)},
-      {"pelko_part_number", value(media.partNumber)},
-      {"description", value(media.description)},
-      {"oem_country", value(media.oemCountry)},
-      {"initial_size", value(media.initialSize)},
-      {"panels_remaining", value(media.panelsRemaining)},
-  });
+                              {"type", value(media.type)},
+                              {"pelko_part_number", value(media.partNumber)},
+                              {"description", value(media.description)},
+                              {"oem_country", value(media.oemCountry)},
+                              {"initial_size", value(media.initialSize)},
+                              {"panels_remaining", value(media.panelsRemaining)},
+                          });
   return rows;
 }
 

@@ -45,7 +45,8 @@ bool hasAccessPoints(std::string_view reply) {
 
 std::int32_t parseFreeMemory(std::string_view reply, MemoryType memory, Error& error) {
   const bool flash = memory == MemoryType::Flash;
-  return readNumber(reply, flash ? "/get_free_flash/bytes_free" : "/get_free_ram/bytes_free", error);
+  return readNumber(reply, flash ? "/get_free_flash/bytes_free" : "/get_free_ram/bytes_free",
+                    error);
 }
 
 std::int32_t parseTotalCardCount(std::string_view reply, Error& error) {

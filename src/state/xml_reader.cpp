@@ -143,8 +143,8 @@ void parseAndRun(std::string_view text, Error& error, const Reader& reader, Read
 }
 
 std::int32_t readNumber(std::string_view text, std::string_view path, Error& error) {
-  return readAt<std::int32_t>(text, path, error,
-                              [](Element element, auto& number) { number = toInt(element.text()); });
+  return readAt<std::int32_t>(
+      text, path, error, [](Element element, auto& number) { number = toInt(element.text()); });
 }
 
 Reader ifContent(Reader reader) {
