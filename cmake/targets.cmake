@@ -18,12 +18,14 @@ function(tavrin_layer name)
 endfunction()
 
 # tavrin_tests(<name> [PORTABLE <source>...] [WINDOWS <source>...]
-#                     [LINKS <target>...] [WINDOWS_LINKS <target>...] [SHARDS <count>])
+#                     [LINKS <target>...] [WINDOWS_LINKS <target>...] [SHARDS <count>]
+#                     [HOST <script>])
 #
 # Makes the GoogleTest program <name>_tests and hands it to ctest. Under Wine it is split into
-# SHARDS runs, each on a machine of its own (see scripts/wine-run).
+# SHARDS runs, each on a machine of its own (see scripts/wine-run). A HOST script sets that
+# machine up and then runs the program; it doesn't go with SHARDS.
 function(tavrin_tests name)
-  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "SHARDS" "PORTABLE;WINDOWS;LINKS;WINDOWS_LINKS")
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "SHARDS;HOST" "PORTABLE;WINDOWS;LINKS;WINDOWS_LINKS")
   if(WIN32)
     list(APPEND ARG_PORTABLE ${ARG_WINDOWS})
     list(APPEND ARG_LINKS ${ARG_WINDOWS_LINKS})
@@ -41,7 +43,10 @@ function(tavrin_tests name)
   target_compile_options(${target} PRIVATE -O0 $<$<PLATFORM_ID:Windows>:-Wa,-mbig-obj>)
 
   if(NOT WIN32 OR NOT ARG_SHARDS)
-    tavrin_test(${name} $<TARGET_FILE:${target}> --gtest_brief=1)
+    if(ARG_HOST)
+      set(host --host ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_HOST})
+    endif()
+    tavrin_test(${name} ${host} $<TARGET_FILE:${target}> --gtest_brief=1)
     set_tests_properties(${name} PROPERTIES FAIL_REGULAR_EXPRESSION "\\] 0 tests from")
     return()
   endif()
