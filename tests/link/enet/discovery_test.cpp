@@ -83,9 +83,8 @@ TEST(Discovery, BoundsWhatAnAgentSays) {
 }
 
 TEST(Discovery, SendsOneRequestForEachRetry) {
-  const ScriptedAgent agent([](const Request& request) -> Datagrams {
-    return {ber::response(request.id, {})};
-  });
+  const ScriptedAgent agent(
+      [](const Request& request) -> Datagrams { return {ber::response(request.id, {})}; });
   EXPECT_THAT(enumPrinters({.retries = 0}), IsEmpty());
   EXPECT_THAT(enumPrinters({.retries = 3, .timeout = 0ms, .ipVersion = IpVersion(9)}), IsEmpty());
   // The agent answers in order, so it has counted the others once it has answered this one.

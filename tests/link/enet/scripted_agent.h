@@ -44,7 +44,8 @@ class ScriptedAgent {
   void answer() {
     std::array<char, 1024> buffer{};
     SocketAddress from;
-    const int size = recvfrom(mSocket.get(), buffer.data(), buffer.size(), 0, from.put(), &from.size);
+    const int size =
+        recvfrom(mSocket.get(), buffer.data(), buffer.size(), 0, from.put(), &from.size);
     if (size <= 0) return;
 
     // In a request of less than 128 bytes, the id's length is at a fixed place.

@@ -39,11 +39,11 @@ TEST_F(Snmpd, FailsAQueryForAnUnknownObjectOrHost) {
 }
 
 TEST_F(Snmpd, IsDiscoveredOverIpv4ThoughOneAddressBeginsWithTheOther) {
-  EXPECT_THAT(enumPrinters({.retries = 100, .timeout = 200ms, .maxDevices = 3}),
-              UnorderedElementsAre(
-                  ENETDeviceRecord{"KV0001", "vkr kv300", "192.0.2.1", 9100, "/kv"},
-                  ENETDeviceRecord{"AbC123", "qlt series 7", "192.0.2.10", 9101, "/first"},
-                  ENETDeviceRecord{"XYZ789", "", "192.0.2.10", 40000, "/second"}));
+  EXPECT_THAT(
+      enumPrinters({.retries = 100, .timeout = 200ms, .maxDevices = 3}),
+      UnorderedElementsAre(ENETDeviceRecord{"KV0001", "vkr kv300", "192.0.2.1", 9100, "/kv"},
+                           ENETDeviceRecord{"AbC123", "qlt series 7", "192.0.2.10", 9101, "/first"},
+                           ENETDeviceRecord{"XYZ789", "", "192.0.2.10", 40000, "/second"}));
 }
 
 TEST_F(Snmpd, IsListedOnceForEachIpVersionAndMarkedIfItIsAVkrKv) {
@@ -51,10 +51,10 @@ TEST_F(Snmpd, IsListedOnceForEachIpVersionAndMarkedIfItIsAVkrKv) {
   mStream.setDiscoveryParameters(2, 1.0F, 260);
   const auto devices = mStream.enumerateDevices();
   ASSERT_EQ(devices.size(), 5U);
-  EXPECT_THAT(std::vector(devices.begin(), devices.begin() + 3),
-              UnorderedElementsAre(DeviceAddress{"192.0.2.1J", 9100},
-                                   DeviceAddress{"192.0.2.10", 9101},
-                                   DeviceAddress{"192.0.2.10", 40000}));
+  EXPECT_THAT(
+      std::vector(devices.begin(), devices.begin() + 3),
+      UnorderedElementsAre(DeviceAddress{"192.0.2.1J", 9100}, DeviceAddress{"192.0.2.10", 9101},
+                           DeviceAddress{"192.0.2.10", 40000}));
   EXPECT_THAT(devices[3].name, StartsWith("fe80::abc:0:0:10%"));
 }
 
