@@ -31,10 +31,9 @@ std::optional<CryptoPP::OID> parseOid(std::string_view text) {
   CryptoPP::OID oid;
   while (true) {
     const std::string_view digits = text.substr(0, text.find('.'));
-    const char* const end = digits.data() + digits.size();
     std::uint32_t arc = 0;
-    const auto [stop, failure] = std::from_chars(digits.data(), end, arc);
-    if (failure != std::errc() || stop != end) return std::nullopt;
+    const auto [stop, failure] = std::from_chars(digits.data(), digits.data() + digits.size(), arc);
+    if (failure != std::errc() || stop != digits.data() + digits.size()) return std::nullopt;
     oid += arc;
     if (digits.size() == text.size()) break;
     text.remove_prefix(digits.size() + 1);

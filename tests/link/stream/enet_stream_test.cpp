@@ -101,7 +101,7 @@ TEST_F(EnetStream, IsClosedAfterAFailedOpenAndStaysUsable) {
   for (const DeviceAddress& address : addresses) {
     connect();
     mPrinter.reset();
-    EXPECT_FALSE(mStream.open(address)) << address.name;
+    ASSERT_FALSE(mStream.open(address)) << address.name;
     EXPECT_FALSE(mStream.isOpen());
     EXPECT_EQ(mStream.write(asBytes("x")).error, 65004);
     EXPECT_EQ(read(1), Result("", 65004));
@@ -119,7 +119,8 @@ TEST_F(EnetStream, GivesUpConnectingAfterTheTimeout) {
 }
 
 TEST_F(EnetStream, MovesMoreThanTheSocketHolds) {
-  std::string bytes(20'000'000, 0);
+  std::string bytes;
+  bytes.resize(20'000'000);
   for (std::size_t i = 0; i < bytes.size(); i += 251) bytes[i] = static_cast<char>(i >> 8);
   connect();
   auto received = std::async(std::launch::async, [&] {
