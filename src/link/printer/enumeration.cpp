@@ -154,6 +154,9 @@ bool TVQPrn::readUsbIdentity(const DeviceAddress& address, Purpose purpose) {
     TQXResponse response;
     Error error;
     mServices.readPrinterIdentity(*this, response, error);
+    // A printer whose answer makes no sense only goes without a serial number.
+    if (error.getID() == ErrorId::XmlParse || error.getID() == ErrorId::XmlPathNotFound)
+      error.reset();
     if (error.isError() && purpose == Purpose::Open) throw Error(error);
     identity.serialNumber = mConfigVars.serNum;
   } else {

@@ -67,6 +67,16 @@ TEST_F(Enumeration, AUsbPrinterWithoutASerialNumberIsAskedForItAndInheritsNone) 
   EXPECT_FALSE(usbStream.isOpen());
 }
 
+TEST_F(Enumeration, AnUnreadableIdentityDoesNotStopTheSearchForAnotherPrinter) {
+  plugIn(R"(\\?\usb#garbled)", "MFG:Pelko Technologies;MDL:QLT Series 7;");
+  plugInThree();
+  for (const std::int32_t id : {65009, 65010}) {
+    services.readIdentity = [id](TVQPrn&, TQXResponse&, Error& failure) { failure.set("", id); };
+    EXPECT_EQ(failureOf([&] { usb.open("B"); }).getID(), 0);
+    usb.close();
+  }
+}
+
 TEST_F(Enumeration, ListsNetworkPrintersWithTheirPorts) {
   enetStream.devices = {{"10.0.0.1", 0}, {"10.0.0.2J", 40000}, {"10.0.0.3", 1}, {"fd00::4", 9200}};
   enetStream.deviceIds = {
