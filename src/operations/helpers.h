@@ -228,15 +228,20 @@ class Helpers final : public PrinterServices {
   void readPrinterIdentity(TVQPrn& printer, TQXResponse& response, Error& error) override;
   void readIdentity(TVQPrn& printer, CheckOpen checkOpen, EepromLock eepromLock,
                     TQXResponse& response, Error& error);
-  std::string getStatus(StatusType type, TQXResponse& response, Error& error);
-  void requireCapabilities(CloseComm closeComm);
+  std::string fetch(Error& error, const std::function<std::string(TVQPrn&)>& command);
+  std::string getStatus(StatusType type, TQXResponse& response, Error& error,
+                        CloseComm closeComm = CloseComm::Yes);
+  void readHeader(TQXResponse& response, Error& error, CloseComm closeComm);
+  std::string cleaningMessage();
   void sendStaged(Reread reread, TQXResponse& response, Error& error);
 
   // These throw.
   TVQPrn& printer() const;
+  void requireCapabilities(CloseComm closeComm);
   Key exchangeKeys(CloseComm closeComm);
   EncryptedRequest encryptRequest(std::string_view request, CloseComm closeComm);
   PrinterKeys getPrinterKeys(CloseComm closeComm);
+  std::string encryptJob(SendLayers layers);
   Key signingKey(SecureActionType type);
   void refreshAfterAction();
 

@@ -1,0 +1,89 @@
+#include <fmt/core.h>
+
+#include "operations/failures.h"
+#include "operations/helpers.h"
+
+namespace tavrin {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The printer needs this long before it reports a setting that it was just given.
+constexpr auto kSettlePause = 100ms;
+
+// Of several checks in a row, the first failure stands.
+template <class T>
+void checkLimits(std::string_view subject, std::optional<std::int32_t> value,
+                 const Limits<T>& limits, Error& error) {
+  if (error.isError() || !value || limits.allows(*value)) return;
+  error.set(kHelpersComponent, ErrorId::InvalidArgument, Severity::Retry,
+            fmt::format("Invalid {}: {} - min value: {}, max value: {}.", subject, *value,
+                        limits.min, limits.max));
+}
+
+}  // namespace
+
+void Helpers::sendConfiguration(std::string_view document, Reread reread, TQXResponse& response,
+                                Error& error) {
+  attempt(error, [&] {
+    if (document.empty()) throw Error(kHelpersComponent, ErrorId::Unexpected);
+    printer().setConfiguration(document, response, error);
+  });
+  mXMLConfig.resetConfigValues();
+  if (error.isError() || reread == Reread::No) return;
+
+  mHost.wait(kSettlePause);
+  mConfigVars.ResetConfigVars();
+  getConfigData(response, error);
+}
+
+void Helpers::sendStaged(Reread reread, TQXResponse& response, Error& error) {
+  sendConfiguration(mXMLConfig.BuildConfiguration(), reread, response, error);
+}
+
+void Helpers::setEncoderOffsets(std::optional<std::int32_t> mag,
+                                std::optional<std::int32_t> smartCard, TQXResponse& response,
+                                Error& error) {
+  if (!mConfigVars.configDataValid) getConfigData(response, error);
+  checkLimits("Magnetic Offset value", mag, mConfigVars.magOffset, error);
+  checkLimits("Smartcard Offset value", smartCard, mConfigVars.smartCardOffset, error);
+  if (error.isError()) return;
+  mXMLConfig.setEncoderOffsets(mag, smartCard);
+  sendStaged(Reread::Yes, response, error);
+}
+
+void Helpers::setMifareEncoderOffset(std::int32_t offset, TQXResponse& response, Error& error) {
+  if (!mConfigVars.configDataValid) getConfigData(response, error);
+  checkLimits("Smartcard Offset value", offset, mConfigVars.mifareOffset, error);
+  if (error.isError()) return;
+  mXMLConfig.setMifareEncoderOffset(offset);
+  sendStaged(Reread::Yes, response, error);
+}
+
+void Helpers::setClock(const ClockTime& time, TQXResponse& response, Error& error) {
+  const auto& limits = mConfigVars.clock;
+  checkLimits("value for 'month'", time.month, limits.month, error);
+  checkLimits("value for 'day'", time.day, limits.day, error);
+  checkLimits("value for 'year'", time.year, limits.year, error);
+  checkLimits("value for 'hour'", time.hour, limits.hour, error);
+  checkLimits("value for 'minute'", time.minute, limits.minute, error);
+  if (error.isError()) return;
+  mXMLConfig.setClock(time.month, time.day, time.year, time.hour, time.minute);
+  sendStaged(Reread::No, response, error);
+}
+
+void Helpers::setCurrentTime(Error& error) {
+  if (mConfigVars.clockSupported) setClock(getCurrentTime(), mResponse, error);
+}
+
+ClockTime Helpers::getCurrentTime() {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  return {.month = static_cast<std::uint8_t>(now.wMonth),
+          .day = static_cast<std::uint8_t>(now.wDay),
+          .year = now.wYear,
+          .hour = static_cast<std::uint8_t>(now.wHour),
+          .minute = static_cast<std::uint8_t>(now.wMinute)};
+}
+
+}  // namespace tavrin

@@ -1,0 +1,56 @@
+#include <algorithm>
+
+#include "core/var_utils.h"
+#include "operations/ciphers.h"
+#include "operations/failures.h"
+#include "operations/helpers.h"
+
+namespace tavrin {
+namespace {
+
+// In characters or bytes; 0 for a VARIANT that holds neither.
+std::size_t lengthOf(const VARIANT& key) {
+  if (key.vt == VT_BSTR) return key.bstrVal != nullptr ? std::wstring_view(key.bstrVal).size() : 0;
+  if (!isVariantArrayOf(key, VT_UI1)) return 0;
+  return SafeArrayData<std::uint8_t>(VarUtils::getSafeArray(key)).elements().size();
+}
+
+}  // namespace
+
+bool Helpers::validateWirelessCrypto(WirelessSecurityType security, WirelessCryptoType crypto) {
+  using enum WirelessSecurityType;
+  using enum WirelessCryptoType;
+  switch (security) {
+    case Open: return crypto == NoCrypto;
+    case WEP40:
+    case WEP104: return crypto == RC4;
+    case WPA:
+    case WPA2: return crypto == TKIP || crypto == CCMP;
+  }
+  return false;
+}
+
+bool Helpers::validateBssid(std::wstring_view bssid) {
+  // Six groups of one or two digits, which the printer checks itself.
+  const std::string text = VarUtils::WStringtoString(bssid);
+  return std::ranges::count(text, ':') == 5 && text.size() >= 11 && text.size() <= 17;
+}
+
+bool Helpers::validateWirelessKeyLength(const VARIANT& key, WirelessSecurityType security) {
+  using enum WirelessSecurityType;
+  switch (security) {
+    case WEP40: return lengthOf(key) == 5;
+    case WEP104: return lengthOf(key) == 13;
+    case WPA:
+    case WPA2: return lengthOf(key) == 32;
+    case Open: break;
+  }
+  return false;
+}
+
+SecretString Helpers::calcWirelessKey(std::string_view passPhrase, std::string_view ssid,
+                                      Error& error) {
+  return attemptSecurely(error, [&] { return toSecretHex(deriveWpaKey(passPhrase, ssid)); });
+}
+
+}  // namespace tavrin
