@@ -92,7 +92,7 @@ Settings readSettings() {
   return loadSettings(getSDKDataFolder(DataFolder::Sdk), kSettingsFile).value_or(Settings());
 }
 
-bool writeSettings(std::initializer_list<Setting> changes) {
+bool writeSettings(std::initializer_list<SettingChange> changes) {
   const MutexLock lock(kFileAccessMutex);
   const std::string folder = getSDKDataFolder(DataFolder::Sdk);
   const std::optional<Settings> settings = loadSettings(folder, kSettingsFile);

@@ -27,7 +27,7 @@ std::string getSDKDataFolder(DataFolder which);
 // Configuration.txt. These take the file-access mutex, and throw Error 65017 when it can't be had.
 // A file that can't be read holds no settings, and a failed write leaves the file as it was.
 Settings readSettings();
-bool writeSettings(std::initializer_list<Setting> changes);
+bool writeSettings(std::initializer_list<SettingChange> changes);
 
 // One key of it, as in "9100.00". These never throw: a failure reads as "" and writes nothing.
 std::string readValueFromConfigFile(std::string_view key);

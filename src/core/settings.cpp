@@ -37,11 +37,11 @@ std::optional<float> takeNumber(std::string_view& text) {
   return value;
 }
 
-bool matches(const Setting& change, std::string_view line) {
+bool matches(const SettingChange& change, std::string_view line) {
   return contains(line, change.match == KeyMatch::WithColon ? change.key + ": " : change.key);
 }
 
-std::string lineOf(const Setting& change) {
+std::string lineOf(const SettingChange& change) {
   return fmt::format("{}: {}\r\n", change.key, change.value);
 }
 
@@ -84,12 +84,12 @@ std::optional<float> Settings::decimal(std::string_view key) const {
   return static_cast<float>(toDouble(found.back()));
 }
 
-std::string Settings::rewritten(std::span<const Setting> changes) const {
+std::string Settings::rewritten(std::span<const SettingChange> changes) const {
   std::string text;
   std::vector<bool> placed(changes.size());
   for (const std::string& line : mLines) {
-    const auto change =
-        std::ranges::find_if(changes, [&](const Setting& each) { return matches(each, line); });
+    const auto change = std::ranges::find_if(
+        changes, [&](const SettingChange& each) { return matches(each, line); });
     if (change == changes.end()) {
       text += line + "\r\n";
     } else {

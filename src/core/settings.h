@@ -13,7 +13,7 @@ namespace tavrin {
 // Which lines a new setting replaces: those that contain "Key: ", or all that contain "Key".
 enum class KeyMatch { WithColon, Anywhere };
 
-struct Setting {
+struct SettingChange {
   std::string key;
   std::string value;
   KeyMatch match = KeyMatch::WithColon;
@@ -36,7 +36,7 @@ class Settings {
 
   // The text with each change in place of the lines that it matches, or else after all lines.
   // What couldn't be read follows as it stood.
-  std::string rewritten(std::span<const Setting> changes) const;
+  std::string rewritten(std::span<const SettingChange> changes) const;
 
  private:
   std::vector<std::string> mLines;

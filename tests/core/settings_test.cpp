@@ -40,7 +40,7 @@ TEST(Settings, TheLastLineOfAKeyWins) {
 TEST(Settings, ChangesStandWhereTheirKeysStoodOrElseAtTheEnd) {
   const struct {
     std::string before;
-    std::vector<Setting> changes;
+    std::vector<SettingChange> changes;
     std::string after;
   } cases[] = {
       {"", {{"A", "6"}}, "A: 6\r\n"},
@@ -55,7 +55,7 @@ TEST(Settings, ChangesStandWhereTheirKeysStoodOrElseAtTheEnd) {
 }
 
 TEST(Settings, KeepsWhatFollowsAMalformedLineBehindTheNewLines) {
-  const Setting changes[] = {{"B", "6"}};
+  const SettingChange changes[] = {{"B", "6"}};
   const std::string once = Settings("A: 1\r\n# a note\nB: 2\r\nC:  3").rewritten(changes);
   EXPECT_EQ(once, "A: 1.00\r\nB: 6\r\n# a note\nB: 2\r\nC:  3");
   EXPECT_EQ(Settings(once).integer("B"), 6);
