@@ -10,7 +10,7 @@
 #include <usbprint.h>
 // clang-format on
 
-#include "usb/driver_interface.h"
+#include "simulator/usb/driver_interface.h"
 
 // Bytes from the printer that the host has yet to read.
 typedef struct {

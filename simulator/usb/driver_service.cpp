@@ -1,4 +1,4 @@
-#include "usb/driver_service.h"
+#include "simulator/usb/driver_service.h"
 
 #include <winsvc.h>
 
@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace tavrin::simulator {
+namespace simulator {
 namespace {
 
 using Service = Owned<SC_HANDLE, &CloseServiceHandle>;
@@ -64,4 +64,4 @@ OwnedHandle openUsbDriver() {
   return driver;
 }
 
-}  // namespace tavrin::simulator
+}  // namespace simulator

@@ -1,8 +1,8 @@
-#include "usb/notification_listener.h"
+#include "simulator/usb/notification_listener.h"
 
 #include <dbt.h>
 
-namespace tavrin::simulator {
+namespace simulator {
 
 NotificationListener::NotificationListener(WPARAM event, std::string_view path)
     : mEvent(event),
@@ -40,4 +40,4 @@ LRESULT CALLBACK NotificationListener::windowProc(HWND window, UINT message, WPA
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-}  // namespace tavrin::simulator
+}  // namespace simulator

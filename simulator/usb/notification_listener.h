@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "usb/win32.h"
+#include "simulator/usb/win32.h"
 
-namespace tavrin::simulator {
+namespace simulator {
 
 // Wine tells the windows of a process one after the other, in the order in which they registered.
 // Once a new listener has heard an event, every older window has therefore dealt with it.
@@ -30,4 +30,4 @@ class NotificationListener {
   Owned<HDEVNOTIFY, &UnregisterDeviceNotification> mRegistration;
 };
 
-}  // namespace tavrin::simulator
+}  // namespace simulator

@@ -1,4 +1,4 @@
-#include "usb/usb_port.h"
+#include "simulator/usb/usb_port.h"
 
 #include <dbt.h>
 
@@ -10,10 +10,10 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "usb/driver_service.h"
-#include "usb/notification_listener.h"
+#include "simulator/usb/driver_service.h"
+#include "simulator/usb/notification_listener.h"
 
-namespace tavrin::simulator {
+namespace simulator {
 namespace {
 
 using namespace std::chrono_literals;
@@ -77,6 +77,7 @@ UsbPort::~UsbPort() {
 }
 
 void UsbPort::plugIn() {
+  const std::scoped_lock lock(mPlugMutex);
   if (mPluggedIn) return;
   static std::once_flag once;
   std::call_once(once, &awaitNotifications);
@@ -88,11 +89,17 @@ void UsbPort::plugIn() {
 }
 
 void UsbPort::unplug() {
+  const std::scoped_lock lock(mPlugMutex);
   if (!mPluggedIn) return;
   const NotificationListener removal(DBT_DEVICEREMOVECOMPLETE, mPath);
   request(kUsbUnplug);
   mPluggedIn = false;
   if (!removal.hearsItWithin(kNotificationTimeout)) throw std::runtime_error("No removal notice");
+}
+
+bool UsbPort::isPluggedIn() const {
+  const std::scoped_lock lock(mPlugMutex);
+  return mPluggedIn;
 }
 
 std::vector<std::uint8_t> UsbPort::receive() {
@@ -167,4 +174,4 @@ void UsbPort::request(UsbRequest code, std::span<const std::byte> input,
 
 void UsbPort::applyBehaviour() { request(kUsbBehave, std::as_bytes(std::span(&mBehaviour, 1))); }
 
-}  // namespace tavrin::simulator
+}  // namespace simulator

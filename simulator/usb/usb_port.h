@@ -7,15 +7,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "usb/driver_interface.h"
-#include "usb/win32.h"
+#include "simulator/usb/driver_interface.h"
+#include "simulator/usb/win32.h"
 
-namespace tavrin::simulator {
+namespace simulator {
 
 // What Windows knows of a device. An empty property is absent.
 struct UsbDescriptor {
@@ -27,8 +28,8 @@ struct UsbDescriptor {
   std::string description;
 };
 
-// Every process of the machine sees the device. It starts unplugged. One thread may receive and
-// send while another does the rest. Whatever goes wrong with the simulation itself is thrown.
+// Every process of the machine sees the device. It starts unplugged. One thread may receive,
+// send and unplug while another does the rest. Whatever goes wrong with the simulation itself is thrown.
 class UsbPort {
  public:
   explicit UsbPort(const UsbDescriptor& descriptor);
@@ -42,6 +43,7 @@ class UsbPort {
   // These return once every window of this process has dealt with the notification.
   void plugIn();
   void unplug();
+  bool isPluggedIn() const;
 
   // Waits for the host's next write, which is pending until then. Empty when unplugged.
   std::vector<std::uint8_t> receive();
@@ -69,7 +71,8 @@ class UsbPort {
   OwnedHandle mMailslot;
   std::string mPath;
   UsbBehaviour mBehaviour{};
+  mutable std::mutex mPlugMutex;
   bool mPluggedIn = false;
 };
 
-}  // namespace tavrin::simulator
+}  // namespace simulator

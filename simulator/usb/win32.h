@@ -7,7 +7,7 @@
 #include <system_error>
 #include <type_traits>
 
-namespace tavrin::simulator {
+namespace simulator {
 
 template <auto Close>
 struct Closer {
@@ -24,4 +24,4 @@ inline void check(bool succeeded, const char* action) {
   throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), action);
 }
 
-}  // namespace tavrin::simulator
+}  // namespace simulator

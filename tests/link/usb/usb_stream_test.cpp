@@ -14,7 +14,7 @@
 
 #include "core/text.h"
 #include "support/eventually.h"
-#include "usb/usb_port.h"
+#include "simulator/usb/usb_port.h"
 
 namespace tavrin {
 namespace {
