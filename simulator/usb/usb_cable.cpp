@@ -30,8 +30,9 @@ void UsbCable::plugIn() {
   auto connection = std::make_unique<Connection>(mPrinter, Transport::Usb);
   mPort.setDeviceId(mPrinter.deviceId());
   mPort.plugIn();
-  mThread = std::jthread([this, connection = std::move(connection)](
-                             const std::stop_token& stop) { serve(*connection, stop); });
+  mThread = std::jthread([this, connection = std::move(connection)](const std::stop_token& stop) {
+    serve(*connection, stop);
+  });
 }
 
 void UsbCable::unplug() {

@@ -29,7 +29,8 @@ struct UsbDescriptor {
 };
 
 // Every process of the machine sees the device. It starts unplugged. One thread may receive,
-// send and unplug while another does the rest. Whatever goes wrong with the simulation itself is thrown.
+// send and unplug while another does the rest. Whatever goes wrong with the simulation itself is
+// thrown.
 class UsbPort {
  public:
   explicit UsbPort(const UsbDescriptor& descriptor);

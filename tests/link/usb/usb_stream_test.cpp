@@ -13,8 +13,8 @@
 #include <future>
 
 #include "core/text.h"
-#include "support/eventually.h"
 #include "simulator/usb/usb_port.h"
+#include "support/eventually.h"
 
 namespace tavrin {
 namespace {
