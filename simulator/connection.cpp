@@ -184,7 +184,7 @@ Reply Connection::carryOut(State& state, const Request& request,
   if (!fault) return dispatch(state, mSession, request);
   Reply reply;
   switch (fault->kind) {
-    case FaultKind::Canned: return {.data = fault->data};
+    case FaultKind::Canned: reply.data = fault->data; break;
     case FaultKind::PrinterError: reply.error = fault->code; break;
     case FaultKind::Busy: reply.error = static_cast<std::uint16_t>(Refusal::Busy); break;
     case FaultKind::Silent:

@@ -86,7 +86,7 @@ Socket Socket::listenOn(const Endpoint& endpoint) {
 
 Socket Socket::bindUdp(const Endpoint& endpoint) {
   Socket udp(socket(endpoint.storage.si_family, SOCK_DGRAM, IPPROTO_UDP));
-  udp.setOption(SOL_SOCKET, SO_REUSEADDR, TRUE);
+  udp.setOption(SOL_SOCKET, SO_REUSEADDR, BOOL{endpoint.storage.Ipv4.sin_port != 0});
   if (endpoint.isIpv6()) {
     const bool mapped = IN6_IS_ADDR_V4MAPPED(&endpoint.storage.Ipv6.sin6_addr);
     udp.setOption(IPPROTO_IPV6, IPV6_V6ONLY, BOOL{!mapped});

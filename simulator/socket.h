@@ -44,7 +44,7 @@ struct Datagram {
 class Socket {
  public:
   static Socket listenOn(const Endpoint& endpoint);
-  // Other sockets may share the port.
+  // Other sockets may share the port, unless it is left to the system to choose.
   static Socket bindUdp(const Endpoint& endpoint);
 
   Socket() = default;
