@@ -31,13 +31,19 @@ Server::Server(Printer& printer, const std::string& address, std::uint16_t rawPo
   const Endpoint anywhere = Endpoint::parse(ipv6 ? "::" : "0.0.0.0", kSnmpPort);
   mSnmpPorts.push_back({Socket::bindUdp(anywhere), kSnmpPort, Addressed::ByMulticast});
 
-  mThread = std::jthread([this](const std::stop_token& stop) { run(stop); });
+  mThread = std::thread([this] { run(); });
 }
 
-void Server::run(const std::stop_token& stop) {
-  const std::stop_callback wakeUp(
-      stop, [this] { mWakeUp.sendTo(mWakeUp.localEndpoint(), asBytes("stop")); });
-  while (!stop.stop_requested()) {
+// Not through a std::stop_callback: with this compiler, a thread that destroys one while it is
+// still being called sometimes waits for ever.
+Server::~Server() {
+  mStopping = true;
+  mWakeUp.sendTo(mWakeUp.localEndpoint(), asBytes("stop"));
+  mThread.join();
+}
+
+void Server::run() {
+  while (!mStopping) {
     const std::vector<WSAPOLLFD> polled = awaitWork();
     auto next = polled.begin();
     const auto nextIsReadable = [&next] { return (next++->revents & ~POLLWRNORM) != 0; };

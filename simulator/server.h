@@ -1,6 +1,7 @@
 // One thread that serves all of a printer's sockets.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <list>
@@ -17,6 +18,7 @@ class Server {
   // An HTTP port of 0 means none.
   Server(Printer& printer, const std::string& address, std::uint16_t rawPort,
          std::uint16_t httpPort);
+  ~Server();
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -50,7 +52,7 @@ class Server {
     Bytes bytes;
   };
 
-  void run(const std::stop_token& stop);
+  void run();
   std::vector<WSAPOLLFD> awaitWork() const;
   void accept(const Listener& listener);
   void receiveSnmp(const SnmpPort& port);
@@ -67,7 +69,8 @@ class Server {
   std::list<Peer> mPeers;
   std::multimap<Clock::time_point, QueuedDatagram> mDatagrams;
   Bytes mBuffer;
-  std::jthread mThread;  // last, so that it ends first
+  std::atomic<bool> mStopping = false;
+  std::thread mThread;
 };
 
 }  // namespace simulator

@@ -120,7 +120,8 @@ std::optional<ByteView> Socket::receive(std::span<std::uint8_t> buffer) const {
 }
 
 std::optional<std::size_t> Socket::send(ByteView bytes) const {
-  const int count = ::send(mHandle, asText(bytes).data(), static_cast<int>(bytes.size()), 0);
+  const int count = ::send(mHandle, reinterpret_cast<const char*>(bytes.data()),
+                           static_cast<int>(bytes.size()), 0);
   if (count >= 0) return count;
   if (wouldBlock()) return 0;
   return {};
@@ -154,8 +155,8 @@ std::optional<Datagram> Socket::receiveFrom(std::span<std::uint8_t> buffer) cons
 }
 
 void Socket::sendTo(const Endpoint& endpoint, ByteView bytes) const {
-  sendto(mHandle, asText(bytes).data(), static_cast<int>(bytes.size()), 0, endpoint.get(),
-         endpoint.size());
+  sendto(mHandle, reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()), 0,
+         endpoint.get(), endpoint.size());
 }
 
 }  // namespace simulator

@@ -27,7 +27,8 @@ class Client {
     setsockopt(mSocket, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&limit), 4);
     if (address == "224.0.0.1") {
       const Endpoint lan = Endpoint::parse("192.0.2.1", 0);
-      setsockopt(mSocket, IPPROTO_IP, IP_MULTICAST_IF, asText(lan.address()).data(), 4);
+      setsockopt(mSocket, IPPROTO_IP, IP_MULTICAST_IF,
+                 reinterpret_cast<const char*>(lan.address().data()), 4);
     }
     connected = type == SOCK_STREAM && connect(mSocket, mPeer.get(), mPeer.size()) == 0;
   }
