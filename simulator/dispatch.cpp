@@ -38,7 +38,13 @@ constexpr Row kCommands[] = {
     {Code::GetStatus, kJobList, Payload::None, Word::ReplyLimit, reportJobList},
     {Code::GetStatus, kMediaStatus, Payload::None, Word::ReplyLimit, reportMedia},
     {Code::GetStatus, kGeneralStatus, Payload::None, Word::ReplyLimit, reportGeneralStatus},
+    {Code::GetStatus, kLaminatorUpTimes, Payload::None, Word::ReplyLimit, reportLaminatorUpTimes},
     {Code::GetPrinterId, 0, Payload::None, Word::ReplyLimit, reportIdentity},
+    {Code::FileSystem, 0, Payload::Binary, Word::Value, listDirectory},
+    {Code::FileSystem, 1, Payload::Binary, Word::Value, readFile},
+    {Code::FileSystem, 2, Payload::Binary, Word::Zero, writeFile},
+    {Code::FileSystem, 3, Payload::Binary, Word::Zero, removeFile},
+    {Code::FileSystem, 4, Payload::None, Word::Value, listVolumes},
     {Code::ReserveDevice, kAny, Payload::None, Word::Value, reserve},
     {Code::TestPrint, kAny, Payload::None, Word::Value, printTestCard},
 };

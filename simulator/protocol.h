@@ -57,6 +57,7 @@ enum StatusType : std::uint8_t {
   kSensors = 7,
   kCardCounts = 8,
   kGeneralStatus = 10,
+  kLaminatorUpTimes = 11,
   kWirelessStatus = 12,
   kRadioStatus = 13,
   kAccessPoints = 14,

@@ -7,8 +7,10 @@
 #include "simulator/topics/capabilities.h"
 #include "simulator/topics/configuration.h"
 #include "simulator/topics/device_control.h"
+#include "simulator/topics/files.h"
 #include "simulator/topics/identity.h"
 #include "simulator/topics/jobs.h"
+#include "simulator/topics/laminator.h"
 #include "simulator/topics/media.h"
 #include "simulator/topics/reservation.h"
 #include "simulator/topics/status.h"
@@ -23,7 +25,9 @@ struct State {
   Capabilities capabilities = capabilitiesOf(identity.family);
   Configuration configuration{identity.family};
   Faults faults;
+  Files files;
   Jobs jobs;
+  Laminator laminator{.saved = Configuration(identity.family)};
   Mechanism mechanism;
   Media media = mediaOf(identity.family);
   Record record;

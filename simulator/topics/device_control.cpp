@@ -17,6 +17,7 @@ struct Row {
 };
 
 constexpr Row kActions[] = {
+    {"laminator", controlLaminator},
     {"transport", moveCard},
 };
 

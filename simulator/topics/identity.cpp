@@ -67,6 +67,7 @@ void reportIdentity(Exchange& exchange) {
   if (exchange.state.capabilities.wireless) {
     report.add("wireless_physical_address", identity.wirelessMacAddress);
   }
+  addLaminatorIdentity(report, exchange.state);
   exchange.reply.data = report.text();
 }
 

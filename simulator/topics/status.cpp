@@ -26,6 +26,7 @@ void reportGeneralStatus(Exchange& exchange) {
     return std::ranges::count(state.jobs.list, jobState, &Job::state);
   };
   const char* activity = jobs(JobState::InProgress) > 0 ? "printing" : "idle";
+  if (exchange.state.laminator.advanceCalibration()) activity = "diagnostic_mode";
 
   const Report report("get_general_status");
   report.add("printer_state", status.alarm != 0 ? "alarm_handling" : activity);

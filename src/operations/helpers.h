@@ -33,6 +33,7 @@ namespace tavrin {
 
 enum class Alarms { Ignore, Raise };
 enum class Reread { No, Yes };
+enum class FileMode : std::uint8_t { Create = 0, Append = 1 };
 
 enum class SecureActionType : std::int32_t {
   SetSingleSided = 0,
@@ -58,6 +59,11 @@ enum class SecureActionType : std::int32_t {
   ClearStackerInstalled = 24,
   SetTeeth16Installed = 25,
   ClearTeeth16Installed = 26,
+};
+
+struct DirectoryListing {
+  XMLParser::Lines directories;
+  XMLParser::Lines files;
 };
 
 // What the operations take from the machine that they run on.
@@ -174,6 +180,18 @@ class Helpers final : public PrinterServices {
   // The WPA key as 64 hexadecimal digits.
   static SecretString calcWirelessKey(std::string_view passPhrase, std::string_view ssid,
                                       Error& error);
+
+  // The printer's file system (file_transfer.cpp). A read that fails brings nothing; a write that
+  // fails leaves the pieces that had arrived.
+
+  // A path's length, counting its NUL, travels in one byte. Callers see to it that it fits.
+  static constexpr std::size_t kMaxPathLength = 254;
+
+  Lines getVolumeList(TQXResponse& response, Error& error);
+  DirectoryListing getDirectoryList(std::string_view path, TQXResponse& response, Error& error);
+  TVQPrn::Bytes getFile(std::string_view path, TQXResponse& response, Error& error);
+  void putFile(TVQPrn::ByteView data, std::string_view path, FileMode mode, TQXResponse& response,
+               Error& error);
 
   // Conversions (conversions.cpp).
 
