@@ -31,6 +31,12 @@ const struct {
   std::string clsid;
 } kClasses[] = {
     {"Utilities", "{1DDB7CC2-C04F-4432-A286-A84FB0545335}"},
+    {"CustomMagSettings", "{9C8BC933-215D-4961-9F85-2ABC11F2F9A0}"},
+    {"Device", "{66CAC209-8EA3-4308-990A-F2B5AD38A12E}"},
+    {"JobControl", "{05D8B0D6-1FBD-4DF9-B261-3A579F585D87}"},
+    {"FileSystem", "{A3250E26-5974-457E-85E3-FE41958F9C10}"},
+    {"Laminator", "{3A36272A-DF5E-48EB-94C8-A70EDC269057}"},
+    {"Job", "{840177AB-C69A-463C-8FAF-8137489EF565}"},
 };
 
 TEST(Server, UnregistersAndRegistersThroughRegsvr32) {

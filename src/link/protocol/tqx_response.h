@@ -22,10 +22,12 @@ struct TQXResponse {
   bool encryptionEnabled = false;
   bool authEnabled = false;
 
-  // Bit 1 without bit 0 asks the host to set the clock. Bit 2 says that UHF is connected.
+  // Bit 2 says that UHF is connected.
   bool moreFlagBit0 = false;
   bool moreFlagBit1 = false;
   bool moreFlagBit2 = false;
+
+  bool asksForClock() const { return moreFlagBit1 && !moreFlagBit0; }
 
   bool operator==(const TQXResponse&) const = default;
 };

@@ -1,0 +1,55 @@
+#include "com/call.h"
+
+#include <fmt/core.h>
+
+#include "core/scope_string.h"
+
+namespace tavrin {
+
+Call::Call(Session& owner, TQXResponse& lastResponse) : session(owner), response(lastResponse) {}
+
+TVQPrn& Call::printer() const {
+  if (mPrinter == nullptr) fail(ErrorId::DeviceNotOpen);
+  return *mPrinter;
+}
+
+void Call::fail(std::int32_t id, Severity severity, std::string description) {
+  throw Error(ScopeString::current(), id, severity, std::move(description));
+}
+
+void Call::requireOpen() const {
+  if (!printer().isOpen()) fail(ErrorId::DeviceNotOpen);
+}
+
+void Call::requireNoForeignReservation() {
+  helpers.isDeviceInSession(error);
+  check();
+}
+
+void Call::requireModel(bool offersThis) {
+  if (!offersThis) fail(ErrorId::InvalidDevice);
+}
+
+void Call::requireInRange(std::string_view subject, std::int32_t value, std::int32_t min,
+                          std::int32_t max) {
+  if (value >= min && value <= max) return;
+  fail(ErrorId::InvalidArgument, Severity::Retry,
+       fmt::format("{} value: {} - min value: {}, max value: {}.", subject, value, min, max));
+}
+
+void Call::refreshIdentity() {
+  if (!configVars.printerIdValid) helpers.getDeviceInfo(response, error);
+  check();
+}
+
+void Call::refreshConfiguration() {
+  if (!configVars.configDataValid) helpers.getConfigData(response, error);
+  check();
+}
+
+void Call::refreshCapabilities() {
+  if (!capVars.capabilitiesValid) helpers.getCapabilities(response, error);
+  check();
+}
+
+}  // namespace tavrin

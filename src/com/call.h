@@ -1,0 +1,63 @@
+// What a member's body works with while it holds the device locks, and the gates that it passes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "com/session.h"
+
+namespace tavrin {
+
+class Call {
+ public:
+  Call(Session& owner, TQXResponse& lastResponse);
+  Call(const Call&) = delete;
+  Call& operator=(const Call&) = delete;
+
+  // The printer that was open when the call began. Throws Error 65001 if there was none. If the
+  // caller re-enters with Close, the object stays and its commands fail with 65001.
+  TVQPrn& printer() const;
+
+  // Throws the failure that the last operation left in `error`. Every printer command clears that
+  // first, so check between two of them; the frame checks after the last.
+  void check() const { Helpers::checkForError(response, error); }
+
+  // Fails the member with an error of the library's or the printer's own.
+  [[noreturn]] static void fail(std::int32_t id, Severity severity = Severity::Fatal,
+                                std::string description = {});
+
+  // The gates. Their order differs from member to member, and callers can tell, so each body
+  // names its own.
+  void requireOpen() const;                    // 65001
+  void requireNoForeignReservation();          // 65018; asks the printer
+  static void requireModel(bool offersThis);   // 65019
+  // 65008, with "<subject> value: 9 - min value: 1, max value: 8.".
+  static void requireInRange(std::string_view subject, std::int32_t value, std::int32_t min,
+                             std::int32_t max);
+
+  // Each reads its part of the cache from the printer, unless that is marked as read.
+  void refreshIdentity();
+  void refreshConfiguration();
+  void refreshCapabilities();
+
+  Session& session;
+  JobVariables& jobVars = session.jobVars;
+  ConfigurationVariables& configVars = session.configVars;
+  CapabilitiesVariables& capVars = session.capVars;
+  XMLJobControl& xmlJobControl = session.xmlJobControl;
+  XMLConfig& xmlConfig = session.xmlConfig;
+  Helpers& helpers = session.helpers;
+
+  // The object's own record: a member that sends nothing returns the alarm of an earlier one.
+  TQXResponse& response;
+  Error error;
+
+  // What the member returns unless it throws. A failure given here comes without a report.
+  HRESULT result = S_OK;
+
+ private:
+  TVQPrn* mPrinter = session.printer;
+};
+
+}  // namespace tavrin

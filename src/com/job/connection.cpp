@@ -1,0 +1,164 @@
+// Finding, opening and closing a printer.
+#include <fmt/core.h>
+
+#include "com/job/job.h"
+#include "core/file_utils.h"
+#include "core/text.h"
+#include "core/trace.h"
+#include "link/settings.h"
+#include "platform/scope_exit.h"
+
+namespace tavrin {
+namespace {
+
+constexpr std::uint16_t kPort80 = 80;
+
+IpVersion configuredIpVersion() {
+  const std::string value = FileUtils::readValueFromConfigFile("IPVersion");
+  return value.empty() ? IpVersion::V4 : static_cast<IpVersion>(toInt(value));
+}
+
+// A listing that fails takes an open USB printer with it. One on the network stays.
+void dropUsbPrinter(Session& session) noexcept try {
+  const SessionLock lock(&session);
+  session.usbPrinter.close();
+  if (session.printer != &session.enetPrinter) session.deviceName.set({});
+} catch (const Error&) {
+  DebugTrace("CJob::GetPrinters - the USB printer is in use and stays open\n");
+}
+
+}  // namespace
+
+HRESULT CJob::GetPrinters(ConnectionTypeEnum conType, VARIANT* printerList) {
+  const std::shared_ptr<Session> owner = mOwnSession;
+  const HRESULT result = withLocks("GetPrinters", [&](Call& call) {
+    requireNonNull(printerList);
+    std::vector<std::string> names;
+    if (conType != USB) {
+      readNetworkSettings();
+      owner->enetStream.setIpVersion(configuredIpVersion());
+    }
+    if (conType == USB || conType == All) names = owner->usbPrinter.enumeratePrinters();
+    if (conType != USB) {
+      std::ranges::move(owner->enetPrinter.enumeratePrinters(), std::back_inserter(names));
+    }
+    call.result = VarUtils::StringVectortoVariant(names, printerList);
+  });
+  if (result != S_OK) dropUsbPrinter(*owner);
+  return result;
+}
+
+HRESULT CJob::Open(BSTR deviceName, short* alarmCode) {
+  return guarded("Open", [&] {
+    try {
+      openPrinter(VarUtils::WStringtoString(deviceName), alarmCode);
+    } catch (...) {
+      abandonOpen();  // also when the failure is that a printer is open: callers count on that
+      throw;
+    }
+  });
+}
+
+HRESULT CJob::Close() {
+  return guarded("Close", [&] { closePrinter(); });
+}
+
+HRESULT CJob::get_IsOpen(VARIANT_BOOL* pVal) {
+  return guarded("IsOpen", [&] {
+    requireNonNull(pVal);
+    handOut(pVal, mOwnSession->isPrinterOpen());
+  });
+}
+
+DeviceName CJob::validateDeviceName(std::string name) {
+  DeviceName device(name);
+  requireArgument(!device.host.empty(), "Argument 'deviceName' is Empty or NULL.");
+  return device;
+}
+
+void CJob::openPrinter(const std::string& name, short* alarmCode) {
+  Session& own = *mOwnSession;
+  const SessionLock sessionLock(&own);
+  if (!own.deviceName.get().empty()) {
+    Call::fail(ErrorId::DeviceAlreadyOpen, Severity::Fatal,
+               "Previous connection still active, close active connection before proceeding.");
+  }
+  const DeviceName device = validateDeviceName(name);
+  requireNonNull(alarmCode);
+
+  own.deviceName.set(device.host);
+  if (device.isNetwork) {
+    // Whatever the port: other versions of the library lock this name while they open.
+    TVQPrn::setActivePrinterName(fmt::format("{}_{}", device.host, kDefaultRawPort));
+    readNetworkSettings();
+  }
+
+  const DeviceLocks locks(&own);
+  getDiagnosticOptions();
+  if (own.printer != nullptr) own.forgetPrinter();  // a failed listing closed it
+
+  TVQPrn& printer = device.isNetwork ? own.enetPrinter : own.usbPrinter;
+  const std::string key = device.isNetwork ? device.host + '_' + device.port : device.whole;
+  if (device.isNetwork) {
+    own.enetStream.setHost(device.host);
+    own.enetStream.setPort(static_cast<std::uint16_t>(toInt(device.port)));
+  }
+  setDeviceName(device.isNetwork ? device.host : device.whole);
+  printer.open(key);
+  own.printer = &printer;
+  own.helpers.setTVQPrn(printer);
+
+  Call call(own, mResponse);
+  call.requireOpen();
+  if (!mObjectsAttached) throwIfFailed(E_FAIL);
+  setDeviceName(key);
+  readOpenedPrinter(call);
+  handOut(alarmCode, call.response.alarmCode);
+}
+
+void CJob::readOpenedPrinter(Call& call) {
+  // The first reads go to the raw port. A KV printer has no other, so HTTP stays off for it.
+  LinkSettings& link = linkSettings();
+  const bool suspendsHttp =
+      call.printer().getInterfaceType() == InterfaceType::Ethernet && link.port80Enabled;
+  const ScopeExit resumeHttp([&] {
+    if (suspendsHttp && !call.configVars.isDunmir) link.port80Enabled = true;
+  });
+  if (suspendsHttp) {
+    call.printer().discoverDeviceUri(call.configVars.serNum);
+    link.port80Enabled = false;
+  }
+  link.httpPort = call.configVars.isPrintFarm ? static_cast<std::uint16_t>(mHttpPort) : kPort80;
+
+  call.helpers.getMediaStatus(call.response, call.error, CloseComm::No);
+  call.check();
+  call.helpers.getResponseHeader(call.response, call.error);
+  call.check();
+  if (call.response.asksForClock()) {
+    Error ignored;  // a printer with the wrong time still prints
+    call.helpers.setCurrentTime(ignored);
+  }
+}
+
+void CJob::closePrinter() {
+  Session& own = *mOwnSession;
+  const DeviceLocks locks(&own);
+  if (TVQPrn* printer = own.printer) {
+    printer->close();
+    printer->setConnectionState(ConnectionState::Disconnected);
+  }
+  own.deviceName.set({});
+  own.forgetPrinter();
+}
+
+// Leaves the Job closed, whatever state it is in, and reports nothing.
+void CJob::abandonOpen() noexcept {
+  try {
+    if (mOwnSession->printer != nullptr) closePrinter();
+  } catch (...) {
+    DebugTrace("CJob::abandonOpen - the printer stays open until the next Close\n");
+  }
+  if (mOwnSession->printer == nullptr) mOwnSession->deviceName.set({});
+}
+
+}  // namespace tavrin

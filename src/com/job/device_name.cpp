@@ -1,0 +1,44 @@
+#include "com/job/device_name.h"
+
+#include <algorithm>
+
+#include "core/text.h"
+#include "link/enet/enet_printer.h"
+
+namespace tavrin {
+namespace {
+
+constexpr size_t kNone = std::string_view::npos;
+
+std::string_view withoutLabel(std::string_view name) {
+  if (name.ends_with(',')) return {};
+  const size_t comma = name.find(',');
+  return comma == kNone ? name : name.substr(comma + std::string_view(", ").size());
+}
+
+// An IPv6 address can have a port only behind its zone, as in "fe80::1%4:9200".
+size_t portSeparator(std::string_view address) {
+  if (const size_t zone = address.find('%'); zone != kNone) return address.find(':', zone);
+  return std::ranges::count(address, ':') == 1 ? address.find(':') : kNone;
+}
+
+bool isIPAddress(const std::string& host) {
+  if (host.find_first_of(".:") == kNone) return false;
+  const AddressList addresses = ENETPrinter::getAddressInfo(host);
+  return addresses &&
+         (addresses.get()->ai_family == AF_INET || addresses.get()->ai_family == AF_INET6);
+}
+
+}  // namespace
+
+DeviceName::DeviceName(std::string_view text) : whole(text), host(text) {
+  if (contains(text, "pipe")) return;  // never a network name, whatever else it holds
+
+  const std::string_view address = withoutLabel(text);
+  const size_t separator = portSeparator(address);
+  host = address.substr(0, separator);
+  if (separator != kNone && separator + 1 < address.size()) port = address.substr(separator + 1);
+  isNetwork = isIPAddress(host);
+}
+
+}  // namespace tavrin

@@ -1,0 +1,19 @@
+// The names that callers give printers: a serial number, or "[label, ]address[:port]".
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tavrin {
+
+struct DeviceName {
+  // Resolves what looks like an address, so it can take as long as a name lookup does.
+  explicit DeviceName(std::string_view text);
+
+  std::string whole;
+  std::string host;  // without label and port; empty if a label is all there is
+  std::string port = "9100";
+  bool isNetwork = false;
+};
+
+}  // namespace tavrin

@@ -1,0 +1,184 @@
+#include "support/event_capture.h"
+#include "system/printer_fixture.h"
+
+namespace tavrin::test {
+namespace {
+
+using simulator::NetworkPrinter;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+std::string notAvailable() { return failure("Open", 65003, "SDK: Device not available.\r\n"); }
+
+Texts networkPrinters(Client& client) {
+  _variant_t list;
+  EXPECT_TRUE(ok(client.job->SetBroadcastConfiguration(1, 1.0F, 260)));
+  EXPECT_TRUE(ok(client.job->GetPrinters(Ethernet, &list)));
+  return textsOf(list);
+}
+
+TEST(Connection, OpensEveryFormOfANetworkName) {
+  const NetworkPrinter usual;
+  const NetworkPrinter otherPort({.address = "127.0.0.2", .rawPort = 9200});
+  const NetworkPrinter ipv6({.address = "::1"});
+  const struct {
+    std::string name;
+    const NetworkPrinter& printer;
+    std::string markerFile;
+  } cases[] = {
+      {"127.0.0.2:9200", otherPort, "127_0_0_2_9200.txt"},
+      {"127.0.0.1", usual, "127_0_0_1_9100.txt"},  // the port before must not linger
+      {"Lobby, 127.0.0.1:9100", usual, "127_0_0_1_9100.txt"},
+      {"::1", ipv6, "__1_9100.txt"},
+  };
+
+  Client client;
+  for (const auto& [name, printer, markerFile] : cases) {
+    SCOPED_TRACE(name);
+    const auto marker = settingsPath().replace_filename(markerFile);
+    const size_t commands = printer.commands().size();
+    ASSERT_TRUE(ok(client.open(name)));
+    EXPECT_TRUE(client.isOpen());
+    EXPECT_EQ(client.alarm, 0);
+    EXPECT_GT(printer.commands().size(), commands);
+    EXPECT_TRUE(exists(marker));
+
+    EXPECT_TRUE(ok(client.job->Close()));
+    EXPECT_FALSE(client.isOpen());
+    EXPECT_FALSE(exists(marker));
+  }
+}
+
+TEST(Connection, ReadsTheMediaAndTheHeaderAndReturnsTheAlarm) {
+  NetworkPrinter printer;
+  printer.change([](State& state) { state.status.alarm = 4001; });
+  const HeldMutex quiet(R"(Global\QLT-AtomicOperation-127.0.0.1)");
+  Client client;
+  ASSERT_TRUE(ok(client.open("127.0.0.1")));
+
+  EXPECT_EQ(client.alarm, 4001);
+  std::vector<int> statusTypes;
+  for (const simulator::Command& command : printer.commands()) {
+    EXPECT_EQ(command.code, Code::GetStatus);
+    EXPECT_EQ(command.transport, simulator::Transport::Raw);
+    statusTypes.push_back(command.subCommand);
+  }
+  EXPECT_THAT(statusTypes, ElementsAre(6, 0));
+}
+
+TEST(Connection, AFailedOpenLeavesTheJobClosedAndUsable) {
+  NetworkPrinter printer;
+  Client client;
+  const std::string noName = invalidArgument("Open", "Argument 'deviceName' is Empty or NULL.");
+
+  EXPECT_EQ(outcome(client.job->Open(nullptr, &client.alarm)), noName);
+  EXPECT_EQ(outcome(client.open("")), noName);
+  EXPECT_EQ(outcome(client.open("Lobby,")), noName);
+  EXPECT_EQ(outcome(client.job->Open(_bstr_t(L"127.0.0.1"), nullptr)),
+            invalidArgument("Open", "Arguments cannot be NULL."));
+  EXPECT_EQ(outcome(client.open("Q8A010100001")), notAvailable());
+  EXPECT_EQ(outcome(client.open("127.0.0.9")), notAvailable());
+  printer.inject({.kind = FaultKind::PrinterError, .command = Code::GetStatus, .code = 3001});
+  EXPECT_EQ(outcome(client.open("127.0.0.1")), failure("Open", 3001, "TQX: Printer offline.\r\n"));
+  EXPECT_FALSE(client.isOpen());
+  EXPECT_EQ(client.alarm, -1);
+
+  ASSERT_TRUE(ok(client.open("127.0.0.1")));
+  EXPECT_EQ(outcome(client.open("127.0.0.1")),
+            failure("Open", 65002,
+                    "Previous connection still active, close active connection before proceeding."));
+  EXPECT_FALSE(client.isOpen());
+  EXPECT_TRUE(ok(client.job->Close()));
+  EXPECT_TRUE(ok(client.open("127.0.0.1")));
+}
+
+TEST(Connection, ListsAPrinterUnderANameThatOpensIt) {
+  const NetworkPrinter printer({.address = "192.0.2.1", .serial = "Q8A261200042"});
+  Client client;
+  EXPECT_EQ(outcome(client.job->GetPrinters(All, nullptr)),
+            invalidArgument("GetPrinters", "Arguments cannot be NULL."));
+
+  const Texts names = networkPrinters(client);
+  ASSERT_THAT(names, ElementsAre("Q8A261200042, 192.0.2.1:9100"));
+  EXPECT_TRUE(ok(client.open(names[0])));
+}
+
+TEST(Connection, AListingLeavesTheOpenPrinterAsItWas) {
+  const NetworkPrinter other({.address = "192.0.2.1", .family = Family::Series7});
+  Rig rig;
+  ASSERT_THAT(networkPrinters(rig), testing::Contains(HasSubstr("192.0.2.1")));
+  _variant_t list;
+  EXPECT_TRUE(ok(rig.job->GetPrinters(USB, &list)));
+  EXPECT_NE(outcome(rig.job->GetPrinters(Ethernet, nullptr)), "S_OK");
+
+  // While a call runs, the open printer's two mutexes exist.
+  bool locked = false;
+  rig.printer.change([&](State& state) {
+    state.jobs.onAccepted = [&](const simulator::Job&) {
+      locked = !!Handle(OpenMutexA(SYNCHRONIZE, FALSE, R"(Global\<<<QLT-Mutex-127.0.0.1_9100>>>)"));
+    };
+  });
+  rig.printCard();
+  EXPECT_TRUE(locked);
+  EXPECT_TRUE(other.jobs().empty());
+}
+
+TEST(Connection, NothingOfOnePrinterJudgesTheNext) {
+  Rig first({.prepare = [](State& state) {
+    state.capabilities.contactEncoder = true;
+    state.capabilities.laminator = simulator::LaminatorType::SingleSided;
+    state.media.topLaminate = {.type = 1, .description = "Clear"};
+  }});
+  EXPECT_THAT(first.printCard().document, HasSubstr(R"(destination="lam_top")"));
+  ASSERT_TRUE(ok(first.job->Close()));
+
+  NetworkPrinter second({.address = "127.0.0.2"});
+  second.change([](State& state) { state.capabilities.cardTypes = {{9, "Own stock"}}; });
+  ASSERT_TRUE(ok(first.open("127.0.0.2")));
+  EXPECT_EQ(outcome(first.job->SmartCardDataOnly(1, &first.actionId, &first.alarm)),
+            failure("SmartCardDataOnly", 65013, "SDK: SmartCard Encoder is not available.\r\n"));
+  ASSERT_TRUE(ok(first.addLayer(Front, Color, bitmap(24))));
+  EXPECT_EQ(outcome(first.print()),
+            invalidArgument("PrintGraphicsLayers", "Invalid/Unknown card type."));
+}
+
+TEST(Connection, RecordsFailuresInTheEventLogUnlessToldNotTo) {
+  Rig rig;
+  EventCapture events(GetModuleHandleW(L"TavrinPrinter.dll"));
+  EXPECT_NE(outcome(rig.print()), "S_OK");
+  ASSERT_TRUE(ok(rig.job->put_EventLogLevel(NoEvents)));
+  EXPECT_NE(outcome(rig.print()), "S_OK");
+
+  EXPECT_THAT(events.records(),
+              ElementsAre(EventRecord{
+                  .source = "Pelko QLT Series Card Printer",
+                  .type = EVENTLOG_ERROR_TYPE,
+                  .id = 0xC000FDF3,
+                  .inserts = {"Device: 127.0.0.1_9100\r\nPrintGraphicsLayers Failed (65011) - "}}));
+}
+
+// The printer is busy when asked for its media, so the library waits and pumps messages.
+void makeNextLayerWait(Rig& rig) {
+  rig.printer.inject({.kind = FaultKind::Busy, .command = Code::GetStatus, .subCommand = 6});
+}
+
+TEST(Connection, SurvivesACallerThatClosesOrReleasesItMidCall) {
+  const auto noRibbonYet = [](State& state) { state.media.ribbon.description = ""; };
+  {
+    Rig rig({.prepare = noRibbonYet});
+    makeNextLayerWait(rig);
+    reenter([&] { EXPECT_TRUE(ok(rig.job->Close())); });
+    EXPECT_EQ(outcome(rig.addLayer(Front, GrayDye, bitmap(8))), notOpen("BuildGraphicsLayers"));
+  }
+  {
+    Rig rig({.prepare = noRibbonYet});
+    makeNextLayerWait(rig);
+    reenter([&] { rig.job.Reset(); });
+    EXPECT_TRUE(ok(rig.addLayer(Front, GrayDye, bitmap(8))));
+    EXPECT_FALSE(rig.job);
+    EXPECT_FALSE(exists(settingsPath().replace_filename("127_0_0_1_9100.txt")));
+  }
+}
+
+}  // namespace
+}  // namespace tavrin::test
