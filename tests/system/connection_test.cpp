@@ -26,10 +26,10 @@ TEST(Connection, OpensEveryFormOfANetworkName) {
     const NetworkPrinter& printer;
     std::string markerFile;
   } cases[] = {
-      {"127.0.0.2:9200", otherPort, "127_0_0_2_9200.txt"},
-      {"127.0.0.1", usual, "127_0_0_1_9100.txt"},  // the port before must not linger
-      {"Lobby, 127.0.0.1:9100", usual, "127_0_0_1_9100.txt"},
-      {"::1", ipv6, "__1_9100.txt"},
+      {"127.0.0.2:9200", otherPort, "127.0.0.2_9200.txt"},
+      {"127.0.0.1", usual, "127.0.0.1_9100.txt"},  // the port before must not linger
+      {"Lobby, 127.0.0.1:9100", usual, "127.0.0.1_9100.txt"},
+      {"::1", ipv6, "_1_9100.txt"},
   };
 
   Client client;
@@ -176,7 +176,7 @@ TEST(Connection, SurvivesACallerThatClosesOrReleasesItMidCall) {
     reenter([&] { rig.job.Reset(); });
     EXPECT_TRUE(ok(rig.addLayer(Front, GrayDye, bitmap(8))));
     EXPECT_FALSE(rig.job);
-    EXPECT_FALSE(exists(settingsPath().replace_filename("127_0_0_1_9100.txt")));
+    EXPECT_FALSE(exists(settingsPath().replace_filename("127.0.0.1_9100.txt")));
   }
 }
 
