@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "simulator/topics/job_control.h"
 #include "simulator/xml.h"
 
 namespace simulator {
@@ -28,6 +29,8 @@ constexpr Row kCommands[] = {
     {Code::StartAction, 0, Payload::Binary, Word::Value, startAction},
     {Code::WriteData, 0, Payload::Binary, Word::Zero, writeData},
     {Code::EndAction, 0, Payload::None, Word::Zero, endAction},
+    {Code::CancelAction, 1, Payload::None, Word::Value, cancelOneJob},
+    {Code::CancelAction, 2, Payload::None, Word::Zero, cancelAllJobs},
     {Code::DeviceControl, 0, Payload::Document, Word::Zero, controlDevice},
     {Code::GetCapabilities, 0, Payload::None, Word::ReplyLimit, reportCapabilities},
     {Code::GetCapabilities, 1, Payload::None, Word::ReplyLimit, reportCardTypes},
@@ -40,13 +43,18 @@ constexpr Row kCommands[] = {
     {Code::GetStatus, kGeneralStatus, Payload::None, Word::ReplyLimit, reportGeneralStatus},
     {Code::GetStatus, kLaminatorUpTimes, Payload::None, Word::ReplyLimit, reportLaminatorUpTimes},
     {Code::GetPrinterId, 0, Payload::None, Word::ReplyLimit, reportIdentity},
+    {Code::Reset, kAny, Payload::None, Word::Zero, resetPrinter},
     {Code::FileSystem, 0, Payload::Binary, Word::Value, listDirectory},
     {Code::FileSystem, 1, Payload::Binary, Word::Value, readFile},
     {Code::FileSystem, 2, Payload::Binary, Word::Zero, writeFile},
     {Code::FileSystem, 3, Payload::Binary, Word::Zero, removeFile},
     {Code::FileSystem, 4, Payload::None, Word::Value, listVolumes},
     {Code::ReserveDevice, kAny, Payload::None, Word::Value, reserve},
+    {Code::JobControl, kAny, Payload::None, Word::Zero, controlJob},
+    {Code::GetData, 0, Payload::None, Word::ReplyLimit, reportReading},
     {Code::TestPrint, kAny, Payload::None, Word::Value, printTestCard},
+    {Code::ClearError, 0, Payload::None, Word::Zero, clearError},
+    {Code::ReprintLast, 0, Payload::None, Word::Zero, reprintLastJob},
 };
 
 const Row& findRow(const Request& request) {

@@ -5,6 +5,7 @@
 #include "simulator/record.h"
 #include "simulator/snmp.h"
 #include "simulator/topics/capabilities.h"
+#include "simulator/topics/cards.h"
 #include "simulator/topics/configuration.h"
 #include "simulator/topics/device_control.h"
 #include "simulator/topics/files.h"
@@ -23,6 +24,7 @@ struct State {
   Identity identity;
   Agent agent;
   Capabilities capabilities = capabilitiesOf(identity.family);
+  Cards cards;
   Configuration configuration{identity.family};
   Faults faults;
   Files files;

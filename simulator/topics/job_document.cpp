@@ -28,6 +28,26 @@ bool isNamedBy(const Image& image, pugi::xml_node graphic) {
          kind->graphicType == attribute(graphic, "type");
 }
 
+CardOrder orderOf(pugi::xml_node card) {
+  CardOrder order{.usesHeldCard = attribute(card, "source") == "2"};
+  if (attribute(card, "read") == "mag") order.reader = Reader::Stripe;
+  if (attribute(card, "read") == "barcode") order.reader = Reader::Barcode;
+
+  const std::string_view destination = attribute(card, "destination");
+  if (destination == "hold") order.exit.reset();
+  if (destination == "reject") order.exit = Exit::RejectBin;
+  if (destination == "feeder") order.exit = Exit::Feeder;
+
+  for (const pugi::xml_node side : card.children("side")) {
+    for (const pugi::xml_node track : side.child("magdata").children("track")) {
+      const unsigned number = track.attribute("number").as_uint();
+      require(number >= 1 && number <= order.tracks.size(), Refusal::JobDataError);
+      order.tracks[number - 1] = track.text().get();
+    }
+  }
+  return order;
+}
+
 }  // namespace
 
 bool isImage(std::string_view command) {
@@ -45,6 +65,7 @@ void readJobDocument(const State& state, Job& job) {
   job.uuid = attribute(root, "number");
   job.copies = card.attribute("copies").as_int(1);
   require(job.copies > 0, Refusal::CopiesOutOfRange);
+  job.order = orderOf(card);
 
   int printedSides = 0;
   for (const pugi::xml_node side : card.children("side")) {

@@ -23,7 +23,14 @@ const char* nameOf(JobState state) {
   return "cancelled_by_error";
 }
 
-bool hasEnded(const Job& job) { return job.state >= JobState::DoneOk; }
+// Ends the job if there is an error.
+bool failsWith(int error, Job& job) {
+  if (error == 0) return false;
+  job.errorCode = error;
+  job.state = JobState::DoneError;
+  job.position = "not_in_printer";
+  return true;
+}
 
 // A request that names no job is about the latest.
 Job& requestedJob(const Exchange& exchange) {
@@ -65,12 +72,17 @@ void advance(State& state, Job& job) {
   if (job.state == JobState::Pending) {
     job.state = JobState::InProgress;
     job.position = "printing";
+    failsWith(loadCard(state, job), job);
     return;
   }
+  if (failsWith(processCard(state, job), job)) return;
   state.media.useForOneCard();
-  if (++job.copiesDone < job.copies) return;
+  if (++job.copiesDone < job.copies) {
+    failsWith(loadCard(state, job), job);
+    return;
+  }
   job.state = JobState::DoneOk;
-  job.position = "not_in_printer";
+  job.position = state.cards.held ? "held" : "not_in_printer";
 }
 
 void finish(State& state, Job& job) {

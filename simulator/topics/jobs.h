@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "simulator/protocol.h"
+#include "simulator/topics/cards.h"
 
 namespace simulator {
 
@@ -43,12 +44,15 @@ struct Job {
   bool encodesStripe = false;
   bool encodesContact = false;
   bool encodesContactless = false;
+  CardOrder order;
 
   JobState state = JobState::Pending;
   std::string position = "not_in_printer";
   int copiesDone = 0;
   int errorCode = 0;
 };
+
+inline bool hasEnded(const Job& job) { return job.state >= JobState::DoneOk; }
 
 // When a job takes a step. The first step starts it, and each further one completes a copy.
 enum class Pace {
