@@ -127,12 +127,13 @@ bool writeFileData(std::string_view folder, std::string_view file, std::string_v
   return false;
 }
 
-std::vector<std::uint8_t> readFile(std::wstring_view path, std::string_view component) try {
+std::vector<std::uint8_t> readFile(std::wstring_view path, std::string_view component,
+                                   std::string_view readFailure) try {
   const FileHandle file(CreateFileW(std::wstring(path).c_str(), GENERIC_READ, kShareAll, nullptr,
                                     OPEN_EXISTING, 0, nullptr));
   if (!file) throw fileError(component, fmt::format("Error opening file: {}", getLastErrorDesc()));
   if (auto content = readAll(file)) return std::move(*content);
-  throw fileError(component, fmt::format("Error reading file: {}.", getLastErrorDesc()));
+  throw fileError(component, fmt::format(fmt::runtime(readFailure), getLastErrorDesc()));
 } catch (const std::bad_alloc&) {
   throw Error(component, ErrorId::OutOfMemory);
 }

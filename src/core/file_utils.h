@@ -40,8 +40,9 @@ void readLineData(std::string_view folder, std::string_view file, std::vector<st
 bool writeFileData(std::string_view folder, std::string_view file, std::string_view text);
 
 // Throws Error 65535 for a file that can't be opened or read or has 4 GiB or more, 65021 when
-// memory is short.
-std::vector<std::uint8_t> readFile(std::wstring_view path, std::string_view component);
+// memory is short. `readFailure` words a failed read, around the system's text.
+std::vector<std::uint8_t> readFile(std::wstring_view path, std::string_view component,
+                                   std::string_view readFailure = "Error reading file: {}.");
 
 // The file `name`.txt. Reading gives at most 129 characters, or "[INVALID]".
 bool writeTextFile(std::string_view folder, std::string_view name, std::string_view text);
