@@ -110,12 +110,8 @@ void Helpers::clearAllConfigVariables() {
   mConfigVars.ClearWirelessData();
 }
 
-void Helpers::clearAllCapabilitiesVariables() {
-  mCapVars.ResetCapVars();
-}
+void Helpers::clearAllCapabilitiesVariables() { mCapVars.ResetCapVars(); }
 
-void Helpers::clearAvailableCardsInfo() {
-  mXMLConfig.ClearCardInfoStruct();
-}
+void Helpers::clearAvailableCardsInfo() { mXMLConfig.ClearCardInfoStruct(); }
 
 }  // namespace tavrin

@@ -68,9 +68,7 @@ void selectCard(const AvailableCard* card, JobVariables& job, Error& error) {
 
 }  // namespace
 
-std::string_view Helpers::printTypeToString(PrintType type) {
-  return rowOf(type).name;
-}
+std::string_view Helpers::printTypeToString(PrintType type) { return rowOf(type).name; }
 
 std::string Helpers::validatePrintType(PrintType type, Error& error) {
   if (mConfigVars.ribbon.description.empty()) {

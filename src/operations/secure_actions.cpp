@@ -109,9 +109,8 @@ HostAuthentication Helpers::authenticateHost(TVQPrn& printer) {
     const Nonce nonce = requestNonce(printer, NonceKind::HostAuthentication, mResponse);
     readIdentity(printer, CheckOpen::Yes, EepromLock::Optional, mResponse, error);
     throwIfSet(error);
-    return HostAuthentication{
-        nonce.value,
-        sign(printer.keys().hostAuthentication, mConfigVars, nonce, {}, kHostMessageSize)};
+    return HostAuthentication{nonce.value, sign(printer.keys().hostAuthentication, mConfigVars,
+                                                nonce, {}, kHostMessageSize)};
   });
   throwIfSet(error);
   return result;

@@ -27,12 +27,8 @@ SecretBytes readValue(const char* name, DWORD size) {
 
 }  // namespace
 
-SecretBytes readSessionKeySuffix() {
-  return readValue("SessionKeySuffix", 8);
-}
+SecretBytes readSessionKeySuffix() { return readValue("SessionKeySuffix", 8); }
 
-Key readActionKey() {
-  return Key(readValue("ActionKey", 16));
-}
+Key readActionKey() { return Key(readValue("ActionKey", 16)); }
 
 }  // namespace tavrin

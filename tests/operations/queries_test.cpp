@@ -130,9 +130,10 @@ TEST_F(Queries, TheGeneralStatusReportsAFailedReadAndALockThatCannotBeHad) {
 
 TEST_F(Queries, ALaminatorFaultIsTheAlarmUnlessTheHeaderHasOne) {
   for (const auto& [inHeader, expected] : {std::pair{0, 17038u}, std::pair{4001, 4001u}}) {
-    script.on(kGetStatus, Reply{.data = "<get_job_status><status_printing><laminator_state>door_open"
-                                        "</laminator_state></status_printing></get_job_status>",
-                                .alarm = static_cast<std::uint16_t>(inHeader)});
+    script.on(kGetStatus,
+              Reply{.data = "<get_job_status><status_printing><laminator_state>door_open"
+                            "</laminator_state></status_printing></get_job_status>",
+                    .alarm = static_cast<std::uint16_t>(inHeader)});
     helpers.getJobStatus(response, error);
     EXPECT_EQ(response.alarmCode, expected);
   }

@@ -53,9 +53,10 @@ Reply keysReply(std::string_view elements, const Key& key = sessionKey()) {
 }
 
 Reply identityReply(std::string_view model) {
-  return {fmt::format("<printer_id><printer_model>{}</printer_model>"
-                      "<printer_serial>140788279</printer_serial></printer_id>",
-                      model)};
+  return {
+      fmt::format("<printer_id><printer_model>{}</printer_model>"
+                  "<printer_serial>140788279</printer_serial></printer_id>",
+                  model)};
 }
 
 class SecureChannel : public HelpersTest {
@@ -91,10 +92,11 @@ class SecureChannel : public HelpersTest {
 };
 
 TEST_F(SecureChannel, FetchesTheKeysWithTheKnownBytesAndReplacesAllThree) {
-  script.on(kGetKeys, Reply{fromHex("f0e0d0c0b0a090807060504030201000"
-                                    "ad3cb7a28aa284cdd852576174de91de0cf14692ea1bac661f01f7f0bfac7282"
-                                    "a9ed86b4ba35ebce6c44fa26c3ba20e30a523a062c3183c369ca2dae9912a61b"
-                                    "ff2393210d1bca778b313d8deb46ce287fe5b93d2851608c40c28f4921723de6")});
+  script.on(kGetKeys,
+            Reply{fromHex("f0e0d0c0b0a090807060504030201000"
+                          "ad3cb7a28aa284cdd852576174de91de0cf14692ea1bac661f01f7f0bfac7282"
+                          "a9ed86b4ba35ebce6c44fa26c3ba20e30a523a062c3183c369ca2dae9912a61b"
+                          "ff2393210d1bca778b313d8deb46ce287fe5b93d2851608c40c28f4921723de6")});
   printer.keys().printerLock = lockKey();
 
   helpers.initSecurityKeys(error);

@@ -131,9 +131,8 @@ TEST(Wireless, TheWpaKeyIsThatOfIeee80211i) {
 
 TEST(Conversions, VersionsCompareByTheTwoDigitsAfterEachDot) {
   const std::tuple<const char*, const char*, int> cases[] = {
-      {"V6.01.04.18", ".01.04.12", 1}, {"V9.01.04.12.7", ".01.04.12", 0},
-      {"V1.02", ".01.04.12", 1},       {"no dot", ".00.00.01", -1},
-      {".1.9.129", ".01.09.12", 0},
+      {"V6.01.04.18", ".01.04.12", 1}, {"V9.01.04.12.7", ".01.04.12", 0}, {"V1.02", ".01.04.12", 1},
+      {"no dot", ".00.00.01", -1},     {".1.9.129", ".01.09.12", 0},
   };
   for (const auto& [a, b, order] : cases) EXPECT_EQ(Helpers::compareVersions(a, b), order) << a;
 }
