@@ -52,4 +52,25 @@ void Call::refreshCapabilities() {
   check();
 }
 
+const ConfigurationVariables& Call::configuration() {
+  refreshConfiguration();
+  return configVars;
+}
+
+const CapabilitiesVariables& Call::capabilities() {
+  refreshCapabilities();
+  return capVars;
+}
+
+void Call::sendConfiguration(Reread reread) {
+  helpers.sendConfiguration(xmlConfig.BuildConfiguration(), reread, response, error);
+  check();
+}
+
+void Call::controlDevice(DeviceCommand command, std::string_view value, std::int32_t iterations) {
+  printer().deviceControl(XMLConfig::BuildDeviceCntrlCmd(command, value, iterations), response,
+                          error);
+  check();
+}
+
 }  // namespace tavrin

@@ -35,11 +35,27 @@ class Call {
   // 65008, with "<subject> value: 9 - min value: 1, max value: 8.".
   static void requireInRange(std::string_view subject, std::int32_t value, std::int32_t min,
                              std::int32_t max);
+  template <class T>
+  static void requireInRange(std::string_view subject, std::int32_t value,
+                             const Limits<T>& limits) {
+    requireInRange(subject, value, limits.min, limits.max);
+  }
 
   // Each reads its part of the cache from the printer, unless that is marked as read.
   void refreshIdentity();
   void refreshConfiguration();
   void refreshCapabilities();
+
+  // The cached read: the same, for a body that goes on to look at the result.
+  const ConfigurationVariables& configuration();
+  const CapabilitiesVariables& capabilities();
+
+  // How every change of a setting ends: sends what the body has staged in xmlConfig, and reads the
+  // configuration back. Stage only after the last gate, or a refused value goes out with the next.
+  void sendConfiguration(Reread reread = Reread::Yes);
+  // Sends one device-control document.
+  void controlDevice(DeviceCommand command, std::string_view value = {},
+                     std::int32_t iterations = 0);
 
   Session& session;
   JobVariables& jobVars = session.jobVars;
