@@ -7,20 +7,13 @@ namespace {
 
 JobCommand commandFor(GraphicType type) {
   switch (type) {
-    case GraphicType::BMP:
-      return JobCommand::Bitmap;
-    case GraphicType::RedPlane:
-      return JobCommand::RedPlane;
-    case GraphicType::GreenPlane:
-      return JobCommand::GreenPlane;
-    case GraphicType::BluePlane:
-      return JobCommand::BluePlane;
-    case GraphicType::GrayPlane:
-      return JobCommand::GrayPlane;
-    case GraphicType::MonoPlane:
-      return JobCommand::MonoPlane;
-    default:
-      return JobCommand::Unknown;
+    case GraphicType::BMP: return JobCommand::Bitmap;
+    case GraphicType::RedPlane: return JobCommand::RedPlane;
+    case GraphicType::GreenPlane: return JobCommand::GreenPlane;
+    case GraphicType::BluePlane: return JobCommand::BluePlane;
+    case GraphicType::GrayPlane: return JobCommand::GrayPlane;
+    case GraphicType::MonoPlane: return JobCommand::MonoPlane;
+    default: return JobCommand::Unknown;
   }
 }
 

@@ -40,13 +40,13 @@ TEST_F(SendJob, SendsTheDocumentAndEveryLayerThatHasAnImage) {
   EXPECT_TRUE(error.isOk());
   EXPECT_THAT(
       enetStream.writes,
-      ElementsAre(
-          wire("TQX1{a0000000 00000000 04000000}"), wire("{48000000}"),
-          wire("TQX1{a1000100 00000000 14000000}"), wire("PLK1BGJB{0000 0100 04000000}<j/>"),
-          wire("TQX1{a1000100 00000000 13000000}"), wire("PLK1BTMP{0000 0100 03000000}bmp"),
-          wire("TQX1{a1000100 00000000 11000000}"), wire("PLK1MONP{0000 0300 01000000}k"),
-          wire("TQX1{a1000100 00000000 10000000}"), wire("PLK1ENJB{0000 0000 00000000}"),
-          wire("TQX1{a2000000 00000000 00000000}")));
+      ElementsAre(wire("TQX1{a0000000 00000000 04000000}"), wire("{48000000}"),
+                  wire("TQX1{a1000100 00000000 14000000}"),
+                  wire("PLK1BGJB{0000 0100 04000000}<j/>"),
+                  wire("TQX1{a1000100 00000000 13000000}"), wire("PLK1BTMP{0000 0100 03000000}bmp"),
+                  wire("TQX1{a1000100 00000000 11000000}"), wire("PLK1MONP{0000 0300 01000000}k"),
+                  wire("TQX1{a1000100 00000000 10000000}"), wire("PLK1ENJB{0000 0000 00000000}"),
+                  wire("TQX1{a2000000 00000000 00000000}")));
   EXPECT_TRUE(settingsWereReset());
   EXPECT_EQ(enet.getGraphicsCount(), 3U);
 }

@@ -7,6 +7,7 @@
 #include "link/printer/tvq_prn.h"
 #include "link/scripted_stream.h"
 #include "link/settings.h"
+#include "link/wire.h"
 #include "state/configuration_variables.h"
 #include "state/job_variables.h"
 

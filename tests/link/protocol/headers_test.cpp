@@ -62,14 +62,10 @@ TEST(JobData, EachKindHasItsFourCharacters) {
     return JobData::graphics(0x0102, EncryptionType::AES, GraphicType{type}, asBytes("xy"));
   };
   const std::pair<JobData, std::string_view> cases[] = {
-      {layer(0), "PLK1BTMP\1\0\2\1\2\0\0\0xy"sv},
-      {layer(1), "PLK1\0\0\0\0\1\0\2\1\2\0\0\0xy"sv},
-      {layer(2), "PLK1REDP\1\0\2\1\2\0\0\0xy"sv},
-      {layer(3), "PLK1GRNP\1\0\2\1\2\0\0\0xy"sv},
-      {layer(4), "PLK1BLUP\1\0\2\1\2\0\0\0xy"sv},
-      {layer(5), "PLK1GRYP\1\0\2\1\2\0\0\0xy"sv},
-      {layer(6), "PLK1MONP\1\0\2\1\2\0\0\0xy"sv},
-      {JobData::endJob(), "PLK1ENJB\0\0\0\0\0\0\0\0"sv},
+      {layer(0), "PLK1BTMP\1\0\2\1\2\0\0\0xy"sv}, {layer(1), "PLK1\0\0\0\0\1\0\2\1\2\0\0\0xy"sv},
+      {layer(2), "PLK1REDP\1\0\2\1\2\0\0\0xy"sv}, {layer(3), "PLK1GRNP\1\0\2\1\2\0\0\0xy"sv},
+      {layer(4), "PLK1BLUP\1\0\2\1\2\0\0\0xy"sv}, {layer(5), "PLK1GRYP\1\0\2\1\2\0\0\0xy"sv},
+      {layer(6), "PLK1MONP\1\0\2\1\2\0\0\0xy"sv}, {JobData::endJob(), "PLK1ENJB\0\0\0\0\0\0\0\0"sv},
   };
   for (const auto& [data, bytes] : cases) EXPECT_EQ(asText(data.build()), bytes);
 }

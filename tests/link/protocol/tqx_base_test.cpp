@@ -39,8 +39,8 @@ TEST_F(Transmission, AnySizeGoesOut) {
     usbStream.forget();
     linkSettings().maxPacketSize = maxPacketSize;
     usb.deviceControl(std::string(size, 'x'), response, error);
-    std::vector<std::size_t> sizes;
-    for (const std::string& bytes : usbStream.writes) sizes.push_back(bytes.size());
+    std::vector<std::size_t> sizes(usbStream.writes.size());
+    std::ranges::transform(usbStream.writes, sizes.begin(), std::ranges::size);
     EXPECT_EQ(sizes, expected);
     EXPECT_TRUE(error.isOk());
   }
@@ -113,10 +113,9 @@ TEST_F(Transmission, ACommandSharesTheConnectionOrHasItsOwn) {
   enet.getCapabilities(ReportType::Media, 100, response, error, CloseComm::No);
   enet.getStatus(0, StatusType::Media, 100, response, error, CloseComm::No);
   enet.clearError(response, error);
-  EXPECT_THAT(enetStream.log,
-              ElementsAre("open 10.0.0.5:9200", "write 16", "read 32", "write 16", "read 32",
-                          "close", "pause 25", "open 10.0.0.5:9200", "write 16", "read 32",
-                          "close"));
+  EXPECT_THAT(enetStream.log, ElementsAre("open 10.0.0.5:9200", "write 16", "read 32", "write 16",
+                                          "read 32", "close", "pause 25", "open 10.0.0.5:9200",
+                                          "write 16", "read 32", "close"));
 }
 
 TEST_F(Transmission, AConnectionWithAnUnreadReplyIsNotShared) {
