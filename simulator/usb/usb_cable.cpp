@@ -1,16 +1,17 @@
 #include "simulator/usb/usb_cable.h"
 
-#include <condition_variable>
 #include <memory>
-#include <mutex>
+#include <thread>
 
 namespace simulator {
 namespace {
 
+// It polls, as a wait on the token uses a std::stop_callback, which can hang with this compiler.
 void sleepUnlessStopped(std::chrono::milliseconds time, const std::stop_token& stop) {
-  std::mutex mutex;
-  std::unique_lock lock(mutex);
-  std::condition_variable_any().wait_for(lock, stop, time, [] { return false; });
+  const auto end = std::chrono::steady_clock::now() + time;
+  while (!stop.stop_requested() && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
 }
 
 }  // namespace
