@@ -137,11 +137,16 @@ struct Failure {
 TEST_F(NetworkLink, EachFailureOfARawCommandGivesItsIdAndLeavesTheLinkUsable) {
   open();
   linkSettings().port80Enabled = false;
-  const Failure failures[] = {{FaultKind::PrinterError, 3008}, {FaultKind::Busy, 3002},
-                              {FaultKind::Cut, 65004},         {FaultKind::ShortHeader, 65004},
-                              {FaultKind::ShortData, 65007},   {FaultKind::Oversized, 65012},
-                              {FaultKind::BadSignature, 65005}, {FaultKind::BadEcho, 65006},
-                              {FaultKind::Alarm, 0},           {FaultKind::Late, 0}};
+  const Failure failures[] = {{FaultKind::PrinterError, 3008},
+                              {FaultKind::Busy, 3002},
+                              {FaultKind::Cut, 65004},
+                              {FaultKind::ShortHeader, 65004},
+                              {FaultKind::ShortData, 65007},
+                              {FaultKind::Oversized, 65012},
+                              {FaultKind::BadSignature, 65005},
+                              {FaultKind::BadEcho, 65006},
+                              {FaultKind::Alarm, 0},
+                              {FaultKind::Late, 0}};
   for (const auto& [kind, id] : failures) {
     SCOPED_TRACE(static_cast<int>(kind));
     simulated.inject({.kind = kind});
@@ -154,11 +159,10 @@ TEST_F(NetworkLink, EachFailureOfARawCommandGivesItsIdAndLeavesTheLinkUsable) {
 
 TEST_F(NetworkLink, EachFailureOverHttpGivesItsIdOrFallsBack) {
   open();
-  const Failure failures[] = {{FaultKind::Busy, 3002},       {FaultKind::ShortData, 65007},
-                              {FaultKind::Oversized, 65012}, {FaultKind::BadEcho, 65006},
-                              {FaultKind::Cut, 0},           {FaultKind::ShortHeader, 0},
-                              {FaultKind::BadSignature, 0},  {FaultKind::HttpNotFound, 0},
-                              {FaultKind::LongHttpHead, 0}};
+  const Failure failures[] = {
+      {FaultKind::Busy, 3002},      {FaultKind::ShortData, 65007}, {FaultKind::Oversized, 65012},
+      {FaultKind::BadEcho, 65006},  {FaultKind::Cut, 0},           {FaultKind::ShortHeader, 0},
+      {FaultKind::BadSignature, 0}, {FaultKind::HttpNotFound, 0},  {FaultKind::LongHttpHead, 0}};
   for (const auto& [kind, id] : failures) {
     SCOPED_TRACE(static_cast<int>(kind));
     simulated.inject({.kind = kind, .transport = Transport::Http});
