@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "com/job/device_name.h"
@@ -29,6 +30,14 @@ class CJob final : public PrinterObject<IJob> {
   STDMETHODIMP Close() override;
   STDMETHODIMP get_IsOpen(VARIANT_BOOL* pVal) override;
 
+  // reservation.cpp
+  STDMETHODIMP ReserveDevice(ReservationTypeEnum reservationType, LONG* reservationToken,
+                             short* alarmCode) override;
+  STDMETHODIMP GetReservationStatus(LONG reservationToken, VARIANT_BOOL* sessionGranted,
+                                    short* alarmCode) override;
+  STDMETHODIMP IsDeviceInSession(LONG* reservationToken, VARIANT_BOOL* pVal) override;
+  STDMETHODIMP ReleaseDevice(LONG reservationToken, short* alarmCode) override;
+
   // layers.cpp
   STDMETHODIMP BuildGraphicsLayers(SideEnum side, PrintTypeEnum printType, LONG xOffset,
                                    LONG yOffset, LONG imgOpacity, LONG fillColor,
@@ -50,6 +59,12 @@ class CJob final : public PrinterObject<IJob> {
   STDMETHODIMP TestPrint(unsigned char testImage, LONG copies, VARIANT_BOOL doubleSided,
                          LONG* actionID, short* alarmCode) override;
 
+  // reading.cpp
+  STDMETHODIMP ReadMagData(DataSourceEnum tracksToRead, BSTR* track1Data, BSTR* track2Data,
+                           BSTR* track3Data, LONG* actionID, short* alarmCode) override;
+  STDMETHODIMP ReadBarcodeData(BSTR* barcodeType, BSTR* barcodeData, LONG* actionID,
+                               short* alarmCode) override;
+
   // status.cpp
   STDMETHODIMP GetJobStatus(LONG actionID, BSTR* uuidJob, BSTR* printingStatus, BSTR* cardPosition,
                             LONG* errorCode, LONG* copiesCompleted, LONG* copiesRequested,
@@ -61,6 +76,21 @@ class CJob final : public PrinterObject<IJob> {
                               BSTR* contactStatus, BSTR* contactlessStatus,
                               short* alarmCode) override;
   STDMETHODIMP GetJobList(VARIANT* jobList, short* alarmCode) override;
+
+  // control.cpp
+  STDMETHODIMP Reset(ResetTypeEnum resetType, short* alarmCode) override;
+  STDMETHODIMP ClearError(short* alarmCode) override;
+  STDMETHODIMP JobReprint(LONG copies, short* alarmCode) override;
+  STDMETHODIMP JobAbort(VARIANT_BOOL cardReject, short* alarmCode) override;
+  STDMETHODIMP JobResume(short* alarmCode) override;
+  STDMETHODIMP JobRetry(short* alarmCode) override;
+  STDMETHODIMP SmartCardRetry(SmartCardTypeEnum scType, short* alarmCode) override;
+  STDMETHODIMP JobCancel(LONG actionID, short* alarmCode) override;
+  STDMETHODIMP EjectCard(short* alarmCode) override;
+  STDMETHODIMP EjectCardBack(short* alarmCode) override;
+  STDMETHODIMP RejectCard(short* alarmCode) override;
+  STDMETHODIMP ReturnCardToFeeder(short* alarmCode) override;
+  STDMETHODIMP PositionCard(LONG* actionID, short* alarmCode) override;
 
   // settings.cpp
   STDMETHODIMP GetBroadcastConfiguration(LONG* retries, float* timeout, LONG* maxDevices) override;
@@ -82,6 +112,9 @@ class CJob final : public PrinterObject<IJob> {
   STDMETHODIMP GetSDKVersion(unsigned char* major, unsigned char* minor, unsigned char* build,
                              unsigned char* revision) override;
   STDMETHODIMP GetSDKProductVersion(BSTR* productVersion) override;
+
+  // settings_file.cpp
+  STDMETHODIMP LoadJobConfigFile(BSTR configFilePath) override;
 
  private:
   enum class Polls { Continue, Pause };
@@ -106,6 +139,10 @@ class CJob final : public PrinterObject<IJob> {
   // printing.cpp. The frame of the members that send a card job and then drop the layers.
   HRESULT runJob(const char* method, LONG* actionID, short* alarmCode, Polls polls,
                  const std::function<void(Call&)>& body);
+
+  // reading.cpp. Runs a read job, and hands its texts out in order.
+  void readCard(Call& call, DataSource source, std::span<BSTR* const> outputs, LONG& actionId,
+                short& alarmCode);
 
   // settings.cpp
   void readSettingsAtConstruction();
