@@ -26,6 +26,11 @@ void Call::requireNoForeignReservation() {
   check();
 }
 
+void Call::requireMagEncoder() {
+  refreshCapabilities();
+  if (capVars.magEncoder == "none") fail(ErrorId::NoMagEncoder);
+}
+
 void Call::requireModel(bool offersThis) {
   if (!offersThis) fail(ErrorId::InvalidDevice);
 }

@@ -29,9 +29,10 @@ class Call {
 
   // The gates. Their order differs from member to member, and callers can tell, so each body
   // names its own.
-  void requireOpen() const;                    // 65001
-  void requireNoForeignReservation();          // 65018; asks the printer
-  static void requireModel(bool offersThis);   // 65019
+  void requireOpen() const;                   // 65001
+  void requireNoForeignReservation();         // 65018; asks the printer
+  void requireMagEncoder();                   // 1013; reads the capabilities if need be
+  static void requireModel(bool offersThis);  // 65019
   // 65008, with "<subject> value: 9 - min value: 1, max value: 8.".
   static void requireInRange(std::string_view subject, std::int32_t value, std::int32_t min,
                              std::int32_t max);

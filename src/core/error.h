@@ -15,6 +15,7 @@ enum : std::int32_t {
   None = 0,
 
   InvalidCommand = 1001,
+  NoMagEncoder = 1013,
   PrinterBusy = 3002,
   ResponseTooLarge = 3009,
   DoorOpen = 7008,

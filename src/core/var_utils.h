@@ -15,6 +15,9 @@ namespace tavrin {
 constexpr bool toBool(VARIANT_BOOL value) { return value != VARIANT_FALSE; }
 constexpr VARIANT_BOOL toVariantBool(bool value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
 
+// A null BSTR is an empty one.
+constexpr bool hasText(const wchar_t* text) { return text != nullptr && *text != L'\0'; }
+
 // True for such an array held by value, by reference, or in a VARIANT that this one refers to.
 bool isVariantArrayOf(const VARIANT& variant, VARTYPE elementType);
 
