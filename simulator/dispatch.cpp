@@ -50,11 +50,19 @@ constexpr Row kCommands[] = {
     {Code::FileSystem, 3, Payload::Binary, Word::Zero, removeFile},
     {Code::FileSystem, 4, Payload::None, Word::Value, listVolumes},
     {Code::ReserveDevice, kAny, Payload::None, Word::Value, reserve},
+    {Code::SecureAction, 0, Payload::Binary, Word::Zero, changeKeys},
+    {Code::SecureAction, 1, Payload::Binary, Word::Zero, performSignedAction},
+    {Code::GetSecureAction, 0, Payload::Binary, Word::ReplyLimit, reportKeys},
     {Code::JobControl, kAny, Payload::None, Word::Zero, controlJob},
     {Code::GetData, 0, Payload::None, Word::ReplyLimit, reportReading},
     {Code::TestPrint, kAny, Payload::None, Word::Value, printTestCard},
     {Code::ClearError, 0, Payload::None, Word::Zero, clearError},
     {Code::ReprintLast, 0, Payload::None, Word::Zero, reprintLastJob},
+    {Code::KeyExchange, 0, Payload::Document, Word::ReplyLimit, exchangeKeys},
+    {Code::GetNonce, kHostNonce, Payload::None, Word::ReplyLimit, issueNonce},
+    {Code::GetNonce, kActionNonce, Payload::None, Word::ReplyLimit, issueNonce},
+    {Code::GetSecureMemory, 0, Payload::None, Word::ReplyLimit, reportSecureMemory},
+    {Code::SetSecureMemory, 0, Payload::Binary, Word::Zero, writeSecureMemory},
 };
 
 const Row& findRow(const Request& request) {

@@ -15,11 +15,13 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: tavrin_printer_simulator [--address IP] [--serial SERIAL]\n"
-    "           [--model series7|series8|series9|kv|farm] [--output FOLDER]";
+    "           [--model series7|series8|series9|kv|farm] [--output FOLDER]\n"
+    "           [--pass-phrase TEXT]";
 
 struct Arguments {
   NetworkOptions options;
   std::filesystem::path output;
+  std::string passPhrase;
 };
 
 Arguments parseArguments(std::span<char*> words) {
@@ -40,6 +42,8 @@ Arguments parseArguments(std::span<char*> words) {
       arguments.options.family = families.at(value);
     } else if (name == "--output") {
       arguments.output = value;
+    } else if (name == "--pass-phrase") {
+      arguments.passPhrase = value;
     } else {
       throw std::invalid_argument(kUsage);
     }
@@ -71,6 +75,7 @@ void run(const Arguments& arguments) {
   NetworkPrinter printer(arguments.options);
   printer.change([&](State& state) {
     state.record.enabled = false;
+    if (!arguments.passPhrase.empty()) protect(state, arguments.passPhrase);
     if (!folder.empty()) state.jobs.onAccepted = [&](const Job& job) { saveJob(folder, job); };
   });
   fmt::print("Ready: {} at {}\n", printer.serial(), printer.address());

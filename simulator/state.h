@@ -14,6 +14,7 @@
 #include "simulator/topics/laminator.h"
 #include "simulator/topics/media.h"
 #include "simulator/topics/reservation.h"
+#include "simulator/topics/security.h"
 #include "simulator/topics/status.h"
 
 namespace simulator {
@@ -34,6 +35,7 @@ struct State {
   Media media = mediaOf(identity.family);
   Record record;
   Reservation reservation;
+  Security security;
   Status status;
 
   // No header says that a document goes on in the next packet. The printer assumes so when a

@@ -63,7 +63,7 @@ void reportIdentity(Exchange& exchange) {
       .add("mab_fw_version", identity.mediaBoardFirmwareVersion)
       .add("tavrin_version", identity.tavrinVersion)
       .add("media_auth_cfg", "0x01")
-      .add("eeprom_locked", "yes");
+      .add("eeprom_locked", yesOrNo(!exchange.state.security.memoryUnlocked));
   if (exchange.state.capabilities.wireless) {
     report.add("wireless_physical_address", identity.wirelessMacAddress);
   }

@@ -63,18 +63,22 @@ void openSection(Action& action) {
   action.contentMissing = section.length;
 }
 
-// Nobody will look at a benchmark's images.
-bool keepsContent(const State& state, const Action& action) {
-  const Section section(action.header);
-  return state.record.enabled || state.jobs.onAccepted || !isImage(section.command) ||
-         section.encryption != 0;
+// How much of the end of a section is kept. Nobody will look at a benchmark's images, and the last
+// two blocks of an encrypted one are a message by themselves, which shows key and padding.
+std::size_t sizeToKeep(const State& state, const Section& section) {
+  if (state.record.enabled || state.jobs.onAccepted || !isImage(section.command)) {
+    return section.length;
+  }
+  return section.encryption == 0 ? 0 : 2 * kBlockSize + section.length % kBlockSize;
 }
 
 void closeSection(const State& state, Action& action) {
   const Section section(action.header);
   action.header.clear();
   Bytes content = std::exchange(action.content, {});
-  require(section.encryption == 0, Refusal::DecryptionError);
+  if (section.encryption != 0) {
+    content = decryptJobData(state, section.encryption, std::move(content));
+  }
 
   Job& job = action.job;
   if (section.command == kBeginJob) {
@@ -117,11 +121,12 @@ void receive(const State& state, Action& action, ByteView bytes) {
       openSection(action);
     }
     const ByteView piece = next(action.contentMissing);
-    if (keepsContent(state, action)) {
-      action.content.reserve(action.content.size() + action.contentMissing);
-      append(action.content, piece);
-    }
     action.contentMissing -= piece.size();
+    const std::size_t kept = sizeToKeep(state, Section(action.header));
+    if (kept > action.contentMissing) {
+      action.content.reserve(kept);
+      append(action.content, piece.last(std::min(piece.size(), kept - action.contentMissing)));
+    }
     if (action.contentMissing == 0) closeSection(state, action);
   }
 }
@@ -146,7 +151,9 @@ void startAction(Exchange& exchange) {
   const ByteView payload = exchange.request.payload;
   const bool hasHmac = payload.size() == kSizeFieldSize + kHmacSize;
   require(hasHmac || payload.size() == kSizeFieldSize, Refusal::InvalidPayloadLength);
-  require(hasHmac || !state.status.authenticationEnabled, Refusal::HmacMissing);
+  if (state.status.authenticationEnabled) {
+    authenticateHost(state, exchange.request.word, payload.subspan(kSizeFieldSize));
+  }
   const std::size_t size = readNumber<std::uint32_t>(payload);
   require(size > 0, Refusal::InvalidPayloadContent);
   require(size <= kLargestJob, Refusal::JobTooLarge);
