@@ -3,7 +3,7 @@
 #include "com/job/job.h"
 #include "com/job_control/custom_mag_settings.h"
 #include "com/job_control/job_control.h"
-#include "com/laminator.h"
+#include "com/laminator/laminator.h"
 #include "com/utilities.h"
 #include "core/entry_points.h"
 #include "interface/script_ids.h"

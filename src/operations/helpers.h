@@ -130,6 +130,8 @@ class Helpers final : public PrinterServices {
   GeneralStatus getGeneralStatusRecord(TQXResponse& response, Error& error);
   const GeneralStatus& getCachedGeneralStatus() const { return mGeneralStatus; }
 
+  std::string getStatus(StatusType type, TQXResponse& response, Error& error,
+                        CloseComm closeComm = CloseComm::Yes);
   std::string getConfig(TQXResponse& response, Error& error);
   PanelPowerLevels getPanelPowerLevels(PowerSet set, TQXResponse& response, Error& error);
   EncoderOffsets getEncoderOffsets(TQXResponse& response, Error& error);
@@ -247,8 +249,6 @@ class Helpers final : public PrinterServices {
   void readIdentity(TVQPrn& printer, CheckOpen checkOpen, EepromLock eepromLock,
                     TQXResponse& response, Error& error);
   std::string fetch(Error& error, const std::function<std::string(TVQPrn&)>& command);
-  std::string getStatus(StatusType type, TQXResponse& response, Error& error,
-                        CloseComm closeComm = CloseComm::Yes);
   void readHeader(TQXResponse& response, Error& error, CloseComm closeComm);
   std::string cleaningMessage();
   void sendStaged(Reread reread, TQXResponse& response, Error& error);

@@ -1,0 +1,103 @@
+#include "com/file_system.h"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+
+namespace tavrin {
+namespace {
+
+// Listings widen each byte as a signed value, so the characters from U+FF80 on stand for bytes too.
+// Any other would lose its high byte and name another file: U+015C would become a backslash.
+bool isOneByte(wchar_t character) {
+  return character != L'\0' && (character <= 0xFF || character >= 0xFF80);
+}
+
+std::string requirePath(BSTR text, const char* argument) {
+  const std::wstring_view path(text, SysStringLen(text));
+  const auto require = [argument](bool valid, const char* otherwise) {
+    if (!valid) throwInvalidArgument(fmt::format("Argument '{}' {}.", argument, otherwise));
+  };
+  require(!path.empty() && path.front() != L'\0', "is Empty or NULL");
+  require(path.size() <= Helpers::kMaxPathLength, "is too long");
+  require(std::ranges::all_of(path, isOneByte), "has an invalid character");
+  return VarUtils::WStringtoString(path);
+}
+
+// Were it let through without any bytes, the write would empty the printer's file.
+TVQPrn::Bytes requireBytes(const VARIANT& fileData) {
+  TVQPrn::Bytes bytes;
+  const SAFEARRAY* array = VarUtils::getSafeArray(fileData);
+  if (array == nullptr || array->cDims != 0) {
+    requireArgument(SUCCEEDED(VarUtils::ByteArraytoVector(fileData, bytes)),
+                    "Argument 'fileData' is invalid.");
+  }
+  requireArgument(!bytes.empty(), "Argument 'fileData' is Empty.");
+  return bytes;
+}
+
+}  // namespace
+
+template <class Body>
+HRESULT CFileSystem::onFiles(const char* method, short* alarmCode, Body body) {
+  return onPrinter(method, alarmCode, [&](Call& call) {
+    body(call);
+    call.check();
+    if (call.response.alarmCode != 0) call.helpers.reportAlarm(call.response.alarmCode);
+  });
+}
+
+HRESULT CFileSystem::GetVolumesList(VARIANT* volumes, short* alarmCode) {
+  return onFiles("GetVolumesList", alarmCode, [&](Call& call) {
+    requireNamed(volumes, "volumes");
+    const Helpers::Lines names = call.helpers.getVolumeList(call.response, call.error);
+    call.check();
+    call.result = VarUtils::StringVectortoVariant(names, volumes);
+  });
+}
+
+HRESULT CFileSystem::GetDirectoryList(BSTR directory, VARIANT* directories, VARIANT* files,
+                                      short* alarmCode) {
+  return onFiles("GetDirectoryList", alarmCode, [&](Call& call) {
+    const std::string path = requirePath(directory, "directory");
+    requireNamed(directories, "directories");
+    requireNamed(files, "files");
+    const DirectoryListing listing = call.helpers.getDirectoryList(path, call.response, call.error);
+    call.check();
+    call.result = VarUtils::StringVectortoVariant(listing.directories, directories);
+    if (SUCCEEDED(call.result)) call.result = VarUtils::StringVectortoVariant(listing.files, files);
+  });
+}
+
+HRESULT CFileSystem::ReadFile(BSTR fileName, VARIANT* fileData, short* alarmCode) {
+  return onFiles("ReadFile", alarmCode, [&](Call& call) {
+    requireArgument(fileData == nullptr || fileData->vt == VT_EMPTY || V_ISBYREF(fileData),
+                    "Argument 'fileData' is invalid.");
+    const std::string path = requirePath(fileName, "fileName");
+    requireNamed(fileData, "fileData");
+    const TVQPrn::Bytes bytes = call.helpers.getFile(path, call.response, call.error);
+    call.check();
+    call.result = VarUtils::ByteBuffertoArray(bytes, fileData);
+  });
+}
+
+HRESULT CFileSystem::WriteFile(VARIANT fileData, BSTR fileName, FileModeEnum fileMode,
+                               short* alarmCode) {
+  return onFiles("WriteFile", alarmCode, [&](Call& call) {
+    const std::string path = requirePath(fileName, "fileName");
+    const TVQPrn::Bytes bytes = requireBytes(fileData);
+    call.requireNoForeignReservation();
+    // It is for the printer to judge a mode that the enumeration lacks.
+    call.helpers.putFile(bytes, path, static_cast<FileMode>(fileMode), call.response, call.error);
+  });
+}
+
+HRESULT CFileSystem::RemoveFile(BSTR fileName, short* alarmCode) {
+  return onFiles("RemoveFile", alarmCode, [&](Call& call) {
+    const std::string path = requirePath(fileName, "fileName");
+    call.requireNoForeignReservation();
+    call.printer().deleteFile(path, call.response, call.error);
+  });
+}
+
+}  // namespace tavrin
