@@ -13,6 +13,11 @@ TVQPrn& Call::printer() const {
   return *mPrinter;
 }
 
+void Call::requireReply(std::string_view reply) const {
+  check();
+  if (reply.empty()) fail(ErrorId::InsufficientData, Severity::Retry);
+}
+
 void Call::fail(std::int32_t id, Severity severity, std::string description) {
   throw Error(ScopeString::current(), id, severity, std::move(description));
 }
@@ -54,6 +59,11 @@ void Call::refreshConfiguration() {
 
 void Call::refreshCapabilities() {
   if (!capVars.capabilitiesValid) helpers.getCapabilities(response, error);
+  check();
+}
+
+void Call::refreshSecurityFlags() {
+  if (!configVars.securityFlagsValid) helpers.getResponseHeader(response, error);
   check();
 }
 

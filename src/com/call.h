@@ -23,6 +23,9 @@ class Call {
   // first, so check between two of them; the frame checks after the last.
   void check() const { Helpers::checkForError(response, error); }
 
+  // The same, and 65007 if the document that the command returned is empty.
+  void requireReply(std::string_view reply) const;
+
   // Fails the member with an error of the library's or the printer's own.
   [[noreturn]] static void fail(std::int32_t id, Severity severity = Severity::Fatal,
                                 std::string description = {});
@@ -46,6 +49,7 @@ class Call {
   void refreshIdentity();
   void refreshConfiguration();
   void refreshCapabilities();
+  void refreshSecurityFlags();
 
   // The cached read: the same, for a body that goes on to look at the result.
   const ConfigurationVariables& configuration();

@@ -35,4 +35,9 @@ void requireNamed(const void* pointer, const char* name) {
   if (pointer == nullptr) throwInvalidArgument(fmt::format("Argument '{}' is NULL.", name));
 }
 
+void requireText(const wchar_t* text, const char* name) {
+  if (text != nullptr && *text != L'\0') return;
+  throwInvalidArgument(fmt::format("Argument '{}' is Empty or NULL.", name));
+}
+
 }  // namespace tavrin

@@ -34,6 +34,8 @@ void requireNonNull(Pointee*... pointers) {
 
 // Fails with "Argument 'name' is NULL.".
 void requireNamed(const void* pointer, const char* name);
+// Fails with "Argument 'name' is Empty or NULL.".
+void requireText(const wchar_t* text, const char* name);
 
 template <class Interface>
 class ComClass : public DualObject<Interface>, protected ErrorReporting {

@@ -25,6 +25,12 @@ void handOut(Out* out, const Value& value) {
   }
 }
 
+// For the results that a caller finds as 0 after a failure.
+template <class... Out>
+void setToZero(Out*... outs) {
+  ((*outs = Out{}), ...);
+}
+
 // An object that a Job shares its session with.
 class SessionMember {
  public:

@@ -26,6 +26,12 @@ std::string WStringtoString(std::wstring_view text) {
 
 std::string WStringtoString(const wchar_t* text) { return WStringtoString(viewOf(text)); }
 
+SecretString WStringtoSecret(const wchar_t* text) {
+  SecretString result;
+  for (const wchar_t c : viewOf(text)) result += static_cast<char>(c);
+  return result;
+}
+
 std::wstring StringtoWString(std::string_view text) {
   std::wstring result(text.size(), L' ');
   std::ranges::transform(text, result.begin(), [](char c) { return static_cast<wchar_t>(c); });

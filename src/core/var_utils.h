@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/secret.h"
 #include "platform/automation.h"
 
 namespace tavrin {
@@ -26,7 +27,8 @@ namespace VarUtils {
 // These go by code unit and know no code page: narrowing keeps the low 8 bits and widening extends
 // the sign. Lock names are made this way, so every process must do the same.
 std::string WStringtoString(std::wstring_view text);
-std::string WStringtoString(const wchar_t* text);  // null, as in an empty BSTR, gives ""
+std::string WStringtoString(const wchar_t* text);   // null, as in an empty BSTR, gives ""
+SecretString WStringtoSecret(const wchar_t* text);  // likewise, and leaves no copy behind
 std::wstring StringtoWString(std::string_view text);
 
 // A new BSTR of the text up to its first zero, never a null one; Detach() hands it to a caller.

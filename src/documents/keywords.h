@@ -34,6 +34,13 @@ constexpr Enum listedValue(const Keyword<Enum> (&table)[Size], Enum value) {
   return keywordOr(table, value, "").empty() ? table[0].value : value;
 }
 
+// The other way round: a word that the table doesn't list stands for the value of its first row.
+template <class Enum, std::size_t Size>
+constexpr Enum valueOfKeyword(const Keyword<Enum> (&table)[Size], std::string_view word) {
+  const auto* row = std::ranges::find(table, word, &Keyword<Enum>::word);
+  return row != std::end(table) ? row->value : table[0].value;
+}
+
 inline constexpr Keyword<DestinationType> kDestinationWords[] = {
     {DestinationType::Eject, "eject"},
     {DestinationType::Reject, "reject"},

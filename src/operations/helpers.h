@@ -31,6 +31,9 @@
 
 namespace tavrin {
 
+// Room for the long replies: the configuration, the capabilities, a calibration table.
+inline constexpr std::uint32_t kDocumentBufferSize = 81'920;
+
 enum class Alarms { Ignore, Raise };
 enum class Reread { No, Yes };
 enum class FileMode : std::uint8_t { Create = 0, Append = 1 };

@@ -9,7 +9,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::uint32_t kDocumentBufferSize = 81'920;
 constexpr std::uint32_t kLargestJobList = 512 * kDocumentBufferSize;
 
 constexpr auto kBusyPause = 150ms;

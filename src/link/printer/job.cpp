@@ -76,7 +76,9 @@ std::vector<JobData> TVQPrn::layOutJob(JobType type, ByteView document, SendLaye
   };
 
   std::vector<JobData> pieces;
-  pieces.push_back(JobData::beginJob(type, encryption(mJobVars.encryptJobControl), document));
+  // Nothing encrypts a calibration table, so it must not be labelled as if something had.
+  const bool isEncrypted = type == JobType::Card && mJobVars.encryptJobControl;
+  pieces.push_back(JobData::beginJob(type, encryption(isEncrypted), document));
   for (const GraphicsLayerData& layer : mGraphicsLayers) {
     if (layers == SendLayers::Yes && layer.graphicType != GraphicType::NA) {
       pieces.push_back(JobData::graphics(layer.ref, encryption(mJobVars.encryptGraphics),

@@ -1,0 +1,44 @@
+// The Ethernet port.
+#include "com/device/device.h"
+
+namespace tavrin {
+
+HRESULT CDevice::GetNetworkParams(BSTR* mac, BSTR* ipAddress, BSTR* submask, BSTR* gateway,
+                                  VARIANT_BOOL* dhcpEnabled, short* alarmCode) {
+  return onPrinter("GetNetworkParams", alarmCode, [&](Call& call) {
+    requireNonNull(mac, ipAddress, submask, gateway, dhcpEnabled);
+    const NetworkParamsRecord params = readAfresh(call, XMLParser::parseNetworkParams);
+    handOut(mac, params.macAddress);
+    handOut(ipAddress, params.ipAddress);
+    handOut(submask, params.subnetMask);
+    handOut(gateway, params.gateway);
+    handOut(dhcpEnabled, params.dhcpEnabled);
+  });
+}
+
+HRESULT CDevice::SetNetworkParams(BSTR ipAddress, BSTR submask, BSTR gateway,
+                                  BoolTypeEnum dhcpEnabled, short* alarmCode) {
+  return onPrinter("SetNetworkParams", alarmCode, [&](Call& call) {
+    call.requireNoForeignReservation();
+    call.xmlConfig.setNetworkParams({.dhcp = static_cast<BoolType>(dhcpEnabled),
+                                     .ipAddress = VarUtils::WStringtoString(ipAddress),
+                                     .subnetMask = VarUtils::WStringtoString(submask),
+                                     .gateway = VarUtils::WStringtoString(gateway)});
+    call.sendConfiguration();
+  });
+}
+
+HRESULT CDevice::get_SNMPEnabled(VARIANT_BOOL* pVal) {
+  return getProperty("GetSNMPEnabled", pVal,
+                     [](Call& call) { return call.configuration().ethernetSnmpEnabled; });
+}
+
+HRESULT CDevice::put_SNMPEnabled(VARIANT_BOOL value) {
+  return onPrinter("SetSNMPEnabled", [&](Call& call) {
+    call.requireNoForeignReservation();
+    call.xmlConfig.setNetworkParams({.snmp = toBool(value) ? BoolType::True : BoolType::False});
+    call.sendConfiguration();
+  });
+}
+
+}  // namespace tavrin

@@ -1,0 +1,118 @@
+// The printer lock, the keys and the non-volatile memory.
+#include "com/device/device.h"
+#include "core/text.h"
+
+namespace tavrin {
+namespace {
+
+constexpr std::uint32_t kMemoryBufferSize = 65'536;
+
+struct KeyComplaints {
+  const char* wrongType;
+  const char* tooLong;
+};
+
+constexpr KeyComplaints kEncryptionKey = {
+    "Argument 'encryptionKey' must be an array of unsigned integers or a hexadecimal hyphen "
+    "separated string.",
+    "Argument 'encryptionKey' must be a 16 byte binary value."};
+
+constexpr KeyComplaints kLockKey = {
+    "Argument 'lockKey' must be an array of unsigned integers or a hexadecimal string.",
+    "Argument 'lockKey' must be a 16 byte binary value."};
+
+Key toKey(const VARIANT& value, const KeyComplaints& complaints) {
+  if (value.vt == VT_BSTR) {
+    const std::optional<Key> key =
+        Helpers::convertLockKey(VarUtils::WStringtoSecret(value.bstrVal));
+    if (!key) throwInvalidArgument(complaints.tooLong);
+    return *key;
+  }
+  SAFEARRAY* array = isVariantArrayOf(value, VT_UI1) ? VarUtils::getSafeArray(value) : nullptr;
+  const SafeArrayData<std::uint8_t> bytes(array);
+  requireArgument(SUCCEEDED(bytes.status()) && SafeArrayGetDim(array) == 1, complaints.wrongType);
+  requireArgument(bytes.elements().size() <= Key().size(), complaints.tooLong);
+  return Key(bytes.elements());
+}
+
+void requireLock(const Call& call) { Call::requireModel(!call.configVars.isBorvan); }
+
+void sendAction(Call& call, SecureActionType type, std::optional<std::int32_t> timeout = {}) {
+  call.requireNoForeignReservation();
+  call.helpers.specialPermissionSecAction(type, timeout, call.response, call.error);
+  call.check();
+}
+
+}  // namespace
+
+HRESULT CDevice::get_AuthenticationEnabled(VARIANT_BOOL* pVal) {
+  return getProperty("GetAuthenticationEnabled", pVal, [](Call& call) {
+    call.helpers.getResponseHeader(call.response, call.error);
+    return call.configVars.authEnabled;
+  });
+}
+
+HRESULT CDevice::get_EncryptionEnabled(VARIANT_BOOL* pVal) {
+  return getProperty("GetEncryptionEnabled", pVal, [](Call& call) {
+    call.helpers.getResponseHeader(call.response, call.error);
+    return call.configVars.encryptionEnabled;
+  });
+}
+
+HRESULT CDevice::LockPrinter(short* alarmCode) {
+  return onPrinter("LockPrinter", alarmCode, [](Call& call) {
+    requireLock(call);
+    sendAction(call, SecureActionType::LockPrinter);
+  });
+}
+
+HRESULT CDevice::UnlockPrinter(LONG timeout, short* alarmCode) {
+  return onPrinter("UnlockPrinter", alarmCode, [&](Call& call) {
+    requireLock(call);
+    sendAction(call, SecureActionType::UnlockPrinter, timeout);
+  });
+}
+
+HRESULT CDevice::get_IsPrinterLocked(VARIANT_BOOL* pVal) {
+  return getProperty("IsPrinterLocked", pVal, [](Call& call) {
+    requireLock(call);
+    return call.helpers.getGeneralStatusRecord(call.response, call.error).printer_lock == "locked";
+  });
+}
+
+HRESULT CDevice::put_PrinterLockKey(VARIANT key) {
+  return onPrinter("SetPrinterLockKey", [&](Call& call) {
+    requireLock(call);
+    const Key converted = toKey(key, kLockKey);
+    call.requireNoForeignReservation();
+    call.printer().keys().printerLock = converted;
+  });
+}
+
+HRESULT CDevice::put_PrinterEncryptionKey(VARIANT key) {
+  return onPrinter("SetPrinterEncryptionKey", [&](Call& call) {
+    const Key converted = toKey(key, kEncryptionKey);
+    call.requireNoForeignReservation();
+    call.printer().keys().dataEncryption = converted;
+  });
+}
+
+HRESULT CDevice::GetNVMEMData(BSTR* xmlNVMEMData, short* alarmCode) {
+  return onPrinter("GetNVMEMData", alarmCode, [&](Call& call) {
+    requireNonNull(xmlNVMEMData);
+    const auto reply = call.printer().getNVMEMData(kMemoryBufferSize, call.response, call.error);
+    call.requireReply(asText(reply));
+    handOut(xmlNVMEMData, asText(reply));
+  });
+}
+
+HRESULT CDevice::SetNVMEMData(BSTR xmlNVMEMData, short* alarmCode) {
+  return onPrinter("SetNVMEMData", alarmCode, [&](Call& call) {
+    requireText(xmlNVMEMData, "xmlNVMEMData");
+    sendAction(call, SecureActionType::UnlockEeprom);
+    call.printer().setNVMEMData(asBytes(VarUtils::WStringtoString(xmlNVMEMData)), call.response,
+                                call.error);
+  });
+}
+
+}  // namespace tavrin

@@ -1,0 +1,169 @@
+// The wireless interface.
+#include <fmt/core.h>
+
+#include "com/device/device.h"
+#include "core/text.h"
+#include "documents/keywords.h"
+
+namespace tavrin {
+namespace {
+
+constexpr std::uint8_t kHighestChannel = 14;
+constexpr std::size_t kLongestSsid = 32;
+constexpr std::uint32_t kAccessPointsBufferSize = 32'768;
+
+constexpr Keyword<WirelessSecurityType> kSecurityWords[] = {
+    {WirelessSecurityType::Open, "open"},     {WirelessSecurityType::WEP40, "wep40"},
+    {WirelessSecurityType::WEP104, "wep104"}, {WirelessSecurityType::WPA, "wpa"},
+    {WirelessSecurityType::WPA2, "wpa2"},
+};
+
+constexpr Keyword<WirelessCryptoType> kCryptoWords[] = {
+    {WirelessCryptoType::NoCrypto, "none"},
+    {WirelessCryptoType::RC4, "rc4"},
+    {WirelessCryptoType::TKIP, "tkip"},
+    {WirelessCryptoType::CCMP, "ccmp"},
+};
+
+void requireWiFi(Call& call) {
+  if (!call.capabilities().wifiAvailable) Call::fail(ErrorId::NoWiFi);
+}
+
+// The key as the printer takes it: a WEP text as it is, anything else in hexadecimal.
+SecretString keyText(Call& call, const VARIANT& key, WirelessSecurityType security,
+                     std::string_view ssid) {
+  if (security == WirelessSecurityType::Open) return {};
+  const bool isText = key.vt == VT_BSTR;
+  if (isText && (security == WirelessSecurityType::WPA || security == WirelessSecurityType::WPA2)) {
+    SecretString derived =
+        Helpers::calcWirelessKey(VarUtils::WStringtoSecret(key.bstrVal), ssid, call.error);
+    call.check();
+    return derived;
+  }
+  requireArgument(Helpers::validateWirelessKeyLength(key, security),
+                  "Argument 'wirelessKey' length is not valid for selected security type.");
+  if (isText) return VarUtils::WStringtoSecret(key.bstrVal);
+  return toSecretHex(SafeArrayData<std::uint8_t>(VarUtils::getSafeArray(key)).elements());
+}
+
+void checkNetworkNames(std::string_view ssid, BSTR bssid) {
+  if (ssid.size() > kLongestSsid) {
+    throwInvalidArgument(fmt::format("Invalid 'ssid' length: {} - min value: 1, max value: {}.",
+                                     ssid.size(), kLongestSsid));
+  }
+  requireArgument(
+      bssid == nullptr || *bssid == L'\0' || Helpers::validateBssid(bssid),
+      "Invalid 'bssid' value, must contain six hexadecimal numbers separated by colons.");
+}
+
+}  // namespace
+
+HRESULT CDevice::GetWirelessParams(VARIANT_BOOL* snmpEnabled, VARIANT_BOOL* dhcpEnabled,
+                                   BSTR* ipAddress, BSTR* submask, BSTR* gateway,
+                                   VARIANT_BOOL* radioEnabled,
+                                   WirelessSecurityTypeEnum* wirelessSecurity,
+                                   WirelessCryptoTypeEnum* wirelessCrypto, BSTR* ssid, BSTR* bssid,
+                                   BYTE* channel, short* alarmCode) {
+  return onPrinter("GetWirelessParams", alarmCode, [&](Call& call) {
+    requireNonNull(snmpEnabled, dhcpEnabled, ipAddress, submask, gateway, radioEnabled,
+                   wirelessSecurity, wirelessCrypto, ssid, bssid, channel);
+    requireWiFi(call);
+    setToZero(snmpEnabled, dhcpEnabled, radioEnabled, wirelessSecurity, wirelessCrypto, channel);
+    call.helpers.getWirelessConfig(call.response, call.error);
+    call.check();
+
+    const WirelessData& wireless = call.configVars.wireless;
+    handOut(snmpEnabled, wireless.snmpEnabled);
+    handOut(dhcpEnabled, wireless.dhcpEnabled);
+    handOut(ipAddress, wireless.ipAddress);
+    handOut(submask, wireless.subnetMask);
+    handOut(gateway, wireless.gateway);
+    handOut(radioEnabled, wireless.radioEnabled);
+    handOut(wirelessSecurity, valueOfKeyword(kSecurityWords, toLower(wireless.security)));
+    handOut(wirelessCrypto, valueOfKeyword(kCryptoWords, toLower(wireless.crypto)));
+    handOut(ssid, wireless.ssid);
+    handOut(bssid, wireless.bssid);
+    handOut(channel, wireless.channel);
+  });
+}
+
+HRESULT CDevice::SetWirelessParams(BoolTypeEnum snmpEnabled, BoolTypeEnum dhcpEnabled,
+                                   BSTR ipAddress, BSTR submask, BSTR gateway,
+                                   BoolTypeEnum radioEnabled,
+                                   WirelessSecurityTypeEnum wirelessSecurity,
+                                   WirelessCryptoTypeEnum wirelessCrypto, BSTR ssid, BSTR bssid,
+                                   VARIANT wirelessKey, BYTE channel, short* alarmCode) {
+  return onPrinter("SetWirelessParams", alarmCode, [&](Call& call) {
+    const auto security = static_cast<WirelessSecurityType>(wirelessSecurity);
+    const auto crypto = static_cast<WirelessCryptoType>(wirelessCrypto);
+    const std::string name = VarUtils::WStringtoString(ssid);
+    requireArgument(Helpers::validateWirelessCrypto(security, crypto),
+                    "Security-Crypto configuration mismatch.");
+    const SecretString key = keyText(call, wirelessKey, security, name);
+    if (channel > kHighestChannel) {
+      throwInvalidArgument(
+          fmt::format("Invalid 'channel' value: {} - max value: {}.", channel, kHighestChannel));
+    }
+    requireWiFi(call);
+    call.requireNoForeignReservation();
+    checkNetworkNames(name, bssid);
+
+    call.xmlConfig.setWirelessParams({
+        .network = {.snmp = static_cast<BoolType>(snmpEnabled),
+                    .dhcp = static_cast<BoolType>(dhcpEnabled),
+                    .ipAddress = VarUtils::WStringtoString(ipAddress),
+                    .subnetMask = VarUtils::WStringtoString(submask),
+                    .gateway = VarUtils::WStringtoString(gateway)},
+        .radio = static_cast<BoolType>(radioEnabled),
+        .security = keyword(kSecurityWords, security),
+        .crypto = keyword(kCryptoWords, crypto),
+        .ssid = name,
+        .bssid = VarUtils::WStringtoString(bssid),
+        .key = key,
+        .channel = channel,
+    });
+    call.sendConfiguration();
+  });
+}
+
+HRESULT CDevice::ScanWirelessAccessPoints(LONG scanIterations, BSTR* xmlAccessPoints,
+                                          short* alarmCode) {
+  return onPrinter("ScanWirelessAccessPoints", alarmCode, [&](Call& call) {
+    requireNamed(xmlAccessPoints, "xmlAccessPoints");
+    requireWiFi(call);
+    call.requireNoForeignReservation();
+    call.controlDevice(DeviceCommand::Radio, "scan", scanIterations);
+    const std::string list = call.helpers.getWirelessAccessPoints(
+        scanIterations, kAccessPointsBufferSize, call.response, call.error);
+    call.check();
+    handOut(xmlAccessPoints, list);
+  });
+}
+
+HRESULT CDevice::GetWirelessStatus(VARIANT* wirelessStatus, short* alarmCode) {
+  return onPrinter("GetWirelessStatus", alarmCode, [&](Call& call) {
+    requireNamed(wirelessStatus, "wirelessStatus");
+    requireWiFi(call);
+    handOutLines(call, wirelessStatus, call.helpers.getWirelessStatus(call.response, call.error),
+                 alarmCode);
+  });
+}
+
+HRESULT CDevice::GetWirelessRadioStatus(VARIANT* radioStatus, short* alarmCode) {
+  return onPrinter("GetWirelessRadioStatus", alarmCode, [&](Call& call) {
+    requireNamed(radioStatus, "radioStatus");
+    requireWiFi(call);
+    handOutLines(call, radioStatus, call.helpers.getWirelessRadioStatus(call.response, call.error),
+                 alarmCode);
+  });
+}
+
+HRESULT CDevice::get_WirelessMACAddress(BSTR* pVal) {
+  return getProperty("GetWirelessMACAddress", pVal, [](Call& call) {
+    requireWiFi(call);
+    call.helpers.getDeviceInfo(call.response, call.error);
+    return call.configVars.wirelessMacAddress;
+  });
+}
+
+}  // namespace tavrin
