@@ -24,8 +24,8 @@ void Session::forgetPrinter() {
 
 SessionLock::SessionLock(Session* session, std::chrono::milliseconds timeout) {
   if (session == nullptr) return;
-  mLock = std::unique_lock(session->mutex, timeout);
-  if (!mLock) throw Error("QLT", ErrorId::NoExclusiveAccess);
+  session->mutex.lock(timeout);
+  mLock = std::unique_lock(session->mutex, std::adopt_lock);
 }
 
 DeviceLocks::DeviceLocks(Session* session, std::chrono::milliseconds timeout)

@@ -40,7 +40,7 @@ struct Session {
   std::atomic<TVQPrn*> printer = nullptr;
   Guarded<std::string> deviceName;
 
-  std::recursive_timed_mutex mutex;
+  Mutex mutex;
 };
 
 // Keeps the Job's other threads out of its session. The named mutexes can't do that alone: their
@@ -51,7 +51,7 @@ class SessionLock {
   explicit SessionLock(Session* session, std::chrono::milliseconds timeout = kLockTimeout);
 
  private:
-  std::unique_lock<std::recursive_timed_mutex> mLock;
+  std::unique_lock<Mutex> mLock;
 };
 
 // That, and the two named mutexes that keep out every other user of the printer.

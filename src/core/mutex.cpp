@@ -3,7 +3,10 @@
 #include <fmt/core.h>
 #include <sddl.h>
 
+#include <array>
+
 #include "core/error.h"
+#include "platform/thread.h"
 
 namespace tavrin {
 namespace {
@@ -22,6 +25,8 @@ std::string deviceMutexName(std::string_view deviceName) {
   return fmt::format("Global\\QLT-AtomicOperation-{}", deviceName);
 }
 
+Mutex::Mutex() : mMutex(CreateMutexA(nullptr, FALSE, nullptr)) {}
+
 Mutex::Mutex(std::string_view name) {
   LocalMemory<void> descriptor;
   if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(kAccessList, SDDL_REVISION_1,
@@ -37,7 +42,9 @@ Mutex::Mutex(std::string_view name) {
 
 void Mutex::lock(std::chrono::milliseconds timeout) {
   Sleep(0);  // lets a waiter in when one thread locks in a tight loop
-  const DWORD result = WaitForSingleObject(mMutex.get(), static_cast<DWORD>(timeout.count()));
+  const std::array handles = {mMutex.get(), Thread::stopEvent()};
+  const DWORD result = WaitForMultipleObjects(handles[1] != nullptr ? 2 : 1, handles.data(), FALSE,
+                                              static_cast<DWORD>(timeout.count()));
   if (result == WAIT_OBJECT_0 || result == WAIT_ABANDONED) return;
 
   SetLastError(ErrorId::NoExclusiveAccess);

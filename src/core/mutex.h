@@ -22,13 +22,15 @@ std::string deviceMutexName(std::string_view deviceName);
 
 inline constexpr std::chrono::milliseconds kLockTimeout{30'000};
 
-// A named mutex. Its owner is a thread, which may lock it again and unlocks it as often.
+// A mutex of the system. Its owner is a thread, which may lock it again and unlocks it as often.
 class Mutex {
  public:
   // A mutex that can't be created or opened fails its first lock.
+  Mutex();  // unnamed, for the threads of one process
   explicit Mutex(std::string_view name);
 
-  // Throws Error 65017 on time-out. A mutex whose owner died counts as acquired.
+  // Throws Error 65017 on time-out, which comes at once on a Thread that is told to stop. A mutex
+  // whose owner died counts as acquired.
   void lock(std::chrono::milliseconds timeout);
   void unlock() noexcept;
 

@@ -18,49 +18,61 @@ IpVersion configuredIpVersion() {
   return value.empty() ? IpVersion::V4 : static_cast<IpVersion>(toInt(value));
 }
 
-// A listing that fails takes an open USB printer with it. One on the network stays.
-void dropUsbPrinter(Session& session) noexcept try {
-  const SessionLock lock(&session);
-  session.usbPrinter.close();
-  if (session.printer != &session.enetPrinter) session.deviceName.set({});
-} catch (const Error&) {
-  DebugTrace("CJob::GetPrinters - the USB printer is in use and stays open\n");
-}
-
 }  // namespace
 
 HRESULT CJob::GetPrinters(ConnectionTypeEnum conType, VARIANT* printerList) {
-  const std::shared_ptr<Session> owner = mOwnSession;
+  const ComPtr<IJob> keepAlive(this);
   const HRESULT result = withLocks("GetPrinters", [&](Call& call) {
     requireNonNull(printerList);
     std::vector<std::string> names;
     if (conType != USB) {
       readNetworkSettings();
-      owner->enetStream.setIpVersion(configuredIpVersion());
+      call.session.enetStream.setIpVersion(configuredIpVersion());
     }
-    if (conType == USB || conType == All) names = owner->usbPrinter.enumeratePrinters();
+    if (conType == USB || conType == All) names = call.session.usbPrinter.enumeratePrinters();
     if (conType != USB) {
-      std::ranges::move(owner->enetPrinter.enumeratePrinters(), std::back_inserter(names));
+      std::ranges::move(call.session.enetPrinter.enumeratePrinters(), std::back_inserter(names));
     }
     call.result = VarUtils::StringVectortoVariant(names, printerList);
   });
-  if (result != S_OK) dropUsbPrinter(*owner);
+  if (result != S_OK) dropUsbPrinter();
   return result;
+}
+
+// A listing that fails takes an open USB printer with it. One on the network stays.
+void CJob::dropUsbPrinter() noexcept try {
+  Session& own = *mOwnSession;
+  if (own.printer == &own.enetPrinter) return;
+  mWorkers.stop();
+  const SessionLock lock(&own);
+  own.usbPrinter.close();
+  own.deviceName.set({});
+} catch (const Error&) {
+  DebugTrace("CJob::GetPrinters - the USB printer is in use and stays open\n");
 }
 
 HRESULT CJob::Open(BSTR deviceName, short* alarmCode) {
   return guarded("Open", [&] {
-    try {
-      openPrinter(VarUtils::WStringtoString(deviceName), alarmCode);
-    } catch (...) {
-      abandonOpen();  // also when the failure is that a printer is open: callers count on that
-      throw;
+    // The caller's choice of printer wins over a reconnection, however far that has come.
+    const bool interruptsReconnection = mWorkers.isReconnecting();
+    mWorkers.stop();
+    const SessionLock lock(mOwnSession.get());
+    if (interruptsReconnection) abandonOpen();
+
+    openPrinter(VarUtils::WStringtoString(deviceName), alarmCode);
+    // A caller that re-entered during the last read may have closed the printer again.
+    const Session& own = *mOwnSession;
+    if (own.isPrinterOpen() && !own.configVars.isPrintFarm && linkSettings().spm == 0) {
+      mWorkers.start();
     }
   });
 }
 
 HRESULT CJob::Close() {
-  return guarded("Close", [&] { closePrinter(); });
+  return guarded("Close", [&] {
+    mWorkers.stop();
+    closePrinter();
+  });
 }
 
 HRESULT CJob::get_IsOpen(VARIANT_BOOL* pVal) {
@@ -76,9 +88,24 @@ DeviceName CJob::validateDeviceName(std::string name) {
   return device;
 }
 
-void CJob::openPrinter(const std::string& name, short* alarmCode) {
+Workers::Owner CJob::reconnectionSteps() {
+  const auto reopen = [this](const std::string& name) {
+    short alarmCode = 0;
+    openPrinter(name, &alarmCode);
+  };
+  return {.reporter = *this, .close = [this] { closePrinter(); }, .open = reopen};
+}
+
+// Needs the session lock.
+void CJob::openPrinter(const std::string& name, short* alarmCode) try {
+  connect(name, alarmCode);
+} catch (...) {
+  abandonOpen();  // also when the failure is that a printer is open: callers count on that
+  throw;
+}
+
+void CJob::connect(const std::string& name, short* alarmCode) {
   Session& own = *mOwnSession;
-  const SessionLock sessionLock(&own);
   if (!own.deviceName.get().empty()) {
     Call::fail(ErrorId::DeviceAlreadyOpen, Severity::Fatal,
                "Previous connection still active, close active connection before proceeding.");

@@ -29,6 +29,7 @@ void CJob::FinalConstruct() noexcept try {
 }
 
 void CJob::FinalRelease() noexcept {
+  mWorkers.stop();
   std::optional<MutexLock> final;
   try {
     final.emplace(kFinalMutex);

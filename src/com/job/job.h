@@ -9,6 +9,7 @@
 #include <string>
 
 #include "com/job/device_name.h"
+#include "com/job/workers.h"
 #include "com/printer_object.h"
 
 namespace tavrin {
@@ -128,9 +129,12 @@ class CJob final : public PrinterObject<IJob> {
   // connection.cpp
   DeviceName validateDeviceName(std::string name);
   void openPrinter(const std::string& name, short* alarmCode);
+  void connect(const std::string& name, short* alarmCode);
   void readOpenedPrinter(Call& call);
   void closePrinter();
   void abandonOpen() noexcept;
+  void dropUsbPrinter() noexcept;
+  Workers::Owner reconnectionSteps();
 
   // layers.cpp
   HRESULT buildLayer(const char* method, GraphicsLayerData layer, const VARIANT& graphicData,
@@ -166,6 +170,9 @@ class CJob final : public PrinterObject<IJob> {
   std::atomic<bool> mLogLevelSetByUser = false;
   std::atomic<short> mHttpPort = 20532;  // of the print-farm printers
   short mHostTCPPort = kDefaultRawPort;
+
+  // Last, as its threads use the rest.
+  Workers mWorkers{*mOwnSession, mResponse, mBuildingJob, reconnectionSteps()};
 };
 
 }  // namespace tavrin
