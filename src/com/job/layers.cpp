@@ -6,6 +6,7 @@
 
 #include "com/job/job.h"
 #include "core/text.h"
+#include "operations/ciphers.h"
 
 namespace tavrin {
 namespace {
@@ -60,7 +61,10 @@ std::vector<std::uint8_t> copyImage(const VARIANT& graphicData, PrintType type) 
   requireArgument(array != nullptr && array->cDims == 1, "Argument 'graphicData' is invalid.");
   const SafeArrayData<std::uint8_t> image(array);
   validateImageBpp(image.elements(), type);
-  return {image.elements().begin(), image.elements().end()};
+  std::vector<std::uint8_t> copy;
+  copy.reserve(image.elements().size() + kEncryptionOverhead);  // it may be encrypted in place
+  copy.assign(image.elements().begin(), image.elements().end());
+  return copy;
 } catch (const std::bad_alloc&) {
   Call::fail(ErrorId::OutOfMemory);
 }
