@@ -87,7 +87,8 @@ bool follow(IJob& job, LONG actionId) {
     const std::wstring status = state.GetBSTR();
     std::printf("Job %ld: %ls, %ld of %ld cards, alarm %d\n", actionId, status.c_str(), done,
                 requested, alarm);
-    if (status.starts_with(L"done") || status.starts_with(L"cancelled")) return status == L"done_ok";
+    if (status.starts_with(L"done") || status.starts_with(L"cancelled"))
+      return status == L"done_ok";
   }
 }
 
@@ -107,8 +108,9 @@ bool printBadge(std::wstring name) {
   check(job->BuildGraphicsLayers(Front, Color, 0, 0, 0, -1, BMP, bitmap(24, frontByte)));
   check(job->BuildGraphicsLayers(Back, MonoK, 0, 0, 0, -1, BMP, bitmap(1, backByte)));
   LONG actionId = 0;
-  check(job->PrintGraphicsLayersWithMagData(1, _bstr_t(L"LOVELACE/ADA^R&D"), _bstr_t(L"18151210=42"),
-                                            _bstr_t(L"0001"), &actionId, &alarm));
+  check(job->PrintGraphicsLayersWithMagData(1, _bstr_t(L"LOVELACE/ADA^R&D"),
+                                            _bstr_t(L"18151210=42"), _bstr_t(L"0001"), &actionId,
+                                            &alarm));
   const bool printed = follow(*job.Get(), actionId);
   check(job->Close());
   return printed;

@@ -84,9 +84,10 @@ TEST(Connection, AFailedOpenLeavesTheJobClosedAndUsable) {
   EXPECT_EQ(client.alarm, -1);
 
   ASSERT_TRUE(ok(client.open("127.0.0.1")));
-  EXPECT_EQ(outcome(client.open("127.0.0.1")),
-            failure("Open", 65002,
-                    "Previous connection still active, close active connection before proceeding."));
+  EXPECT_EQ(
+      outcome(client.open("127.0.0.1")),
+      failure("Open", 65002,
+              "Previous connection still active, close active connection before proceeding."));
   EXPECT_FALSE(client.isOpen());
   EXPECT_TRUE(ok(client.job->Close()));
   EXPECT_TRUE(ok(client.open("127.0.0.1")));

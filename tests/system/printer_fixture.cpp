@@ -51,7 +51,8 @@ Bytes bitmap(int bitsPerPixel, int width, int height, std::uint8_t seed) {
   const DWORD palette = bitsPerPixel <= 8 ? sizeof(RGBQUAD) << bitsPerPixel : 0;
   const DWORD start = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + palette;
   const DWORD pixels = (width * bitsPerPixel + 31) / 32 * 4 * height;
-  const BITMAPFILEHEADER file{.bfType = 'B' | 'M' << 8, .bfSize = start + pixels, .bfOffBits = start};
+  const BITMAPFILEHEADER file{
+      .bfType = 'B' | 'M' << 8, .bfSize = start + pixels, .bfOffBits = start};
   const BITMAPINFOHEADER info{sizeof info, width, height, 1, static_cast<WORD>(bitsPerPixel)};
 
   Bytes image(file.bfSize);

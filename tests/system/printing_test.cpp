@@ -124,15 +124,17 @@ TEST(Layers, AreRefusedWithTheReason) {
   }});
   const std::string badData = invalidArgument(kBuild, "Argument 'graphicData' is invalid.");
 
-  EXPECT_EQ(outcome(rig.job->BuildGraphicsLayers(Front, Color, 0, 0, 0, 0, BMP, variantArray({1L}))),
-            badData);
+  EXPECT_EQ(
+      outcome(rig.job->BuildGraphicsLayers(Front, Color, 0, 0, 0, 0, BMP, variantArray({1L}))),
+      badData);
   EXPECT_EQ(outcome(rig.addLayer(Front, Color, Bytes(28, 24))), badData);
   EXPECT_EQ(outcome(rig.addLayer(Front, Color, bitmap(8))),
             invalidArgument(
                 kBuild, "Invalid image bit count, printType of Color must be 24 bits per pixel."));
-  EXPECT_EQ(outcome(rig.addLayer(Front, MonoUV, bitmap(1))),
-            failure(kBuild, 65025,
-                    "Selected printType 'MonoUV' is not valid with installed 'YMCKHO YMCKO' ribbon.\n"));
+  EXPECT_EQ(
+      outcome(rig.addLayer(Front, MonoUV, bitmap(1))),
+      failure(kBuild, 65025,
+              "Selected printType 'MonoUV' is not valid with installed 'YMCKHO YMCKO' ribbon.\n"));
   EXPECT_EQ(outcome(rig.addLayer(Front, Helper, bitmap(1))),
             invalidArgument(
                 kBuild, "Helper panel must only be used in conjunction with GraphicTypeEnum(NA)."));
@@ -164,7 +166,8 @@ TEST(Layers, SurviveCloseButNotClear) {
 TEST(Layers, CannotBeAddedByACallerThatReentersAPrint) {
   // Open saw no laminates, so the print reads the media again and has to wait for them.
   Rig rig;
-  rig.printer.change([](State& state) { state.capabilities.laminator = LaminatorType::SingleSided; });
+  rig.printer.change(
+      [](State& state) { state.capabilities.laminator = LaminatorType::SingleSided; });
   ASSERT_TRUE(ok(rig.addLayer(Front, Color, bitmap(24))));
   rig.printer.inject({.kind = FaultKind::Busy, .command = Code::GetStatus, .subCommand = 6});
 
@@ -313,7 +316,9 @@ TEST(Encoding, NeedsAnEncoder) {
 
 TEST(SmartCards, AJobThatFailsKeepsTheCallersRecordForTheNextTry) {
   Rig rig({.prepare = [](State& state) { state.capabilities.contactEncoder = true; }});
-  const auto run = [&] { return outcome(rig.job->SmartCardDataOnly(1, &rig.actionId, &rig.alarm)); };
+  const auto run = [&] {
+    return outcome(rig.job->SmartCardDataOnly(1, &rig.actionId, &rig.alarm));
+  };
   EXPECT_EQ(run(), invalidArgument("SmartCardDataOnly", "No JobControl smartcard entries found."));
 
   ASSERT_TRUE(ok(rig.control->SmartCardConfiguration(Front, Contact, VARIANT_TRUE)));

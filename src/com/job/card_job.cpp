@@ -45,7 +45,8 @@ void verifyCardDestination(Call& call) {
     case Eject:
     case LaminatorNone:
       if (top || bottom) refuseLaminate("Remove laminate");
-      if (call.capVars.hasLaminator && !call.jobVars.IsDestinationSet()) destination = LaminatorNone;
+      if (call.capVars.hasLaminator && !call.jobVars.IsDestinationSet())
+        destination = LaminatorNone;
       break;
     default: break;
   }

@@ -64,10 +64,10 @@ HRESULT CJob::PrintGraphicsLayers(LONG copies, LONG* actionID, short* alarmCode)
 
 HRESULT CJob::PrintGraphicsLayersWithMagData(LONG copies, BSTR track1, BSTR track2, BSTR track3,
                                              LONG* actionID, short* alarmCode) {
-  return runJob("PrintGraphicsLayersWithMagData", actionID, alarmCode, Polls::Continue,
-                [&](Call& call) {
-                  sendMagneticJob(call, copies, {track1, track2, track3}, SendLayers::Yes, actionID);
-                });
+  return runJob(
+      "PrintGraphicsLayersWithMagData", actionID, alarmCode, Polls::Continue, [&](Call& call) {
+        sendMagneticJob(call, copies, {track1, track2, track3}, SendLayers::Yes, actionID);
+      });
 }
 
 HRESULT CJob::MagDataOnly(LONG copies, BSTR track1, BSTR track2, BSTR track3, LONG* actionID,

@@ -1,11 +1,12 @@
 // The Job's settings, most of which live in Configuration.txt.
+#include "link/settings.h"
+
 #include <fmt/core.h>
 
 #include "com/job/job.h"
 #include "core/file_utils.h"
 #include "core/text.h"
 #include "core/trace.h"
-#include "link/settings.h"
 
 namespace tavrin {
 namespace {

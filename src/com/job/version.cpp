@@ -78,7 +78,8 @@ HRESULT CJob::GetSDKProductVersion(BSTR* productVersion) {
     requireNamed(productVersion, "productVersion");
     const VersionInfo info;
     std::wstring_view version = L"Unknown";
-    for (const auto& [language, codePage] : info.records<Translation>(L"\\VarFileInfo\\Translation")) {
+    for (const auto& [language, codePage] :
+         info.records<Translation>(L"\\VarFileInfo\\Translation")) {
       const std::wstring_view text = info.text(VarUtils::StringtoWString(
           fmt::format("\\StringFileInfo\\{:04x}{:04x}\\ProductVersion", language, codePage)));
       if (!text.empty()) version = text;
