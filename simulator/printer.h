@@ -26,7 +26,7 @@ class Printer {
   }
 
   template <class Function>
-  auto change(Function function) {
+  auto change(Function&& function) {
     const std::scoped_lock lock(mMutex);
     mChanged.notify_all();  // waiters wake only once the lock is free
     return function(mState);

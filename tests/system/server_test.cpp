@@ -108,8 +108,8 @@ TEST(Server, HandsOutOneFactoryForEachOfItsClassesOnly) {
   EXPECT_EQ(utilitiesFactory().Get(), utilitiesFactory().Get());
 
   const Library library(LoadLibraryW(libraryPath().c_str()));
-  const auto getClassObject = reinterpret_cast<LPFNGETCLASSOBJECT>(
-      reinterpret_cast<void*>(GetProcAddress(library.get(), "DllGetClassObject")));
+  void* entry = reinterpret_cast<void*>(GetProcAddress(library.get(), "DllGetClassObject"));
+  const auto getClassObject = reinterpret_cast<LPFNGETCLASSOBJECT>(entry);
   void* factory = &factory;
   EXPECT_EQ(getClassObject(IID_IUtilities, IID_IClassFactory, &factory), CLASS_E_CLASSNOTAVAILABLE);
   EXPECT_EQ(factory, nullptr);

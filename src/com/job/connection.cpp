@@ -115,7 +115,7 @@ void CJob::connect(const std::string& name, short* alarmCode) {
 
   own.deviceName.set(device.host);
   if (device.isNetwork) {
-    // Whatever the port: other versions of the library lock this name while they open.
+    // Open locks the default port's name, whatever the port. Later calls lock the real one.
     TVQPrn::setActivePrinterName(fmt::format("{}_{}", device.host, kDefaultRawPort));
     readNetworkSettings();
   }
