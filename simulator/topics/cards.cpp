@@ -51,6 +51,10 @@ void releaseCard(State& state, Exit exit) {
   cards.held.reset();
   if (!state.record.enabled) cards.exits.clear();
   cards.exits.push_back(exit);
+  if (exit == Exit::RejectBin) {
+    ++state.diagnostics.cardsRejected;
+    ++state.diagnostics.cardsInRejectBin;
+  }
   for (Job& job : state.jobs.list) {
     if (job.position == "held") job.position = "not_in_printer";
   }

@@ -18,6 +18,8 @@ struct Row {
 
 constexpr Row kActions[] = {
     {"laminator", controlLaminator},
+    {"radio", startScan},
+    {"reject_bin", clearRejectBin},
     {"transport", moveCard},
 };
 

@@ -54,6 +54,7 @@ Job* Jobs::find(std::uint32_t actionId) {
 void acceptJob(State& state, Job job) {
   Jobs& jobs = state.jobs;
   if (jobs.onAccepted) jobs.onAccepted(job);
+  if (job.kind == JobKind::CalibrationTable) state.colorTables.install(job.document);
   if (!state.record.enabled) {
     job.document = std::string();
     job.images.clear();
@@ -77,6 +78,8 @@ void advance(State& state, Job& job) {
   }
   if (failsWith(processCard(state, job), job)) return;
   state.media.useForOneCard();
+  ++state.diagnostics.cardsDone;
+  ++state.diagnostics.cardsSinceCleaning;
   if (++job.copiesDone < job.copies) {
     failsWith(loadCard(state, job), job);
     return;
