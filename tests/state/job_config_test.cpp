@@ -55,8 +55,9 @@ TEST_F(JobConfig, AnUnknownTextHasAMeaningForTheseButAnEmptyElementHasNone) {
   using enum Orientation;
   expectValues("dmOrientation", job.back.orientation,
                {{"", Landscape}, {"sideways", Portrait}, {"landscape", Landscape}});
-  expectValues("BackRotation", job.back.rotation,
-               {{"yes", Rotation::Rotate180}, {"", Rotation::Rotate180}, {"Yes", Rotation::Rotate0}});
+  expectValues(
+      "BackRotation", job.back.rotation,
+      {{"yes", Rotation::Rotate180}, {"", Rotation::Rotate180}, {"Yes", Rotation::Rotate0}});
   expectValues("ErrorControl", config.errorControlLevel,
                {{"optimized for performance", ErrorControlLevel::Medium},
                 {"off", ErrorControlLevel::None},

@@ -1,6 +1,7 @@
 // Reading a card's stripe or barcode: a job without sides, a wait for its end, and a fetch.
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "com/job/card_job.h"
@@ -21,8 +22,14 @@ constexpr std::int32_t kMagReadError = 9001;
 constexpr std::int32_t kInvalidBarcodeData = 20002;
 
 // The Series 8 has the data ready while it cleans up, but for one run of firmware versions.
-bool hasDataWhileCleaningUp(const ConfigurationVariables& printer) {
-  return printer.isAstrel && !printer.isCeldra &&
+bool hasDataWhileCleaningUp(Call& call) {
+  const ConfigurationVariables& printer = call.configVars;
+  if (!printer.isAstrel || printer.isCeldra) return false;
+
+  // Open learns the model, but not the version. While that is unknown it is safer to wait.
+  Error ignored;
+  if (!printer.printerIdValid) call.helpers.getDeviceInfo(call.response, ignored);
+  return printer.printerIdValid &&
          (Helpers::compareVersions(printer.firmwareVersion, ".02.06.08") < 0 ||
           Helpers::compareVersions(printer.firmwareVersion, ".02.06.13") > 0);
 }
@@ -47,7 +54,7 @@ bool statusCallback(Call& call, LONG actionId) {
     Call::fail(ErrorId::JobStatus, Severity::Fatal,
                fmt::format("ActionID {}: {}", actionId, state));
   }
-  return state == "done_ok" || (state == "cleaning_up" && hasDataWhileCleaningUp(call.configVars));
+  return state == "done_ok" || (state == "cleaning_up" && hasDataWhileCleaningUp(call));
 }
 
 void awaitReading(Call& call, LONG actionId, DataSource source) {
