@@ -4,6 +4,7 @@
 
 #include "support/event_capture.h"
 #include "system/printer_fixture.h"
+#include "system/type_library.h"
 
 namespace tavrin::test {
 namespace {
@@ -69,6 +70,14 @@ class FileSystemTest : public testing::Test, public Rig {
   _variant_t directories;
   _variant_t names;
 };
+
+TEST(FileSystemInterface, HasItsMembersInOrder) {
+  expectMembers(IID_IFileSystem, {{"GetVolumesList", 1},
+                                  {"GetDirectoryList", 2},
+                                  {"ReadFile", 3},
+                                  {"WriteFile", 4},
+                                  {"RemoveFile", 5}});
+}
 
 TEST_F(FileSystemTest, FilesRoundTripByCreateAndByAppend) {
   setChunkSize(262'144);

@@ -4,6 +4,7 @@
 
 #include "support/import_patch.h"
 #include "system/printer_fixture.h"
+#include "system/type_library.h"
 
 namespace tavrin::test {
 namespace {
@@ -117,6 +118,28 @@ class LaminatorTest : public testing::Test, public LaminatorRig {
     return found;
   }
 };
+
+TEST(LaminatorInterface, HasItsMembersInOrder) {
+  expectMembers(IID_ILaminator, {{"GetLaminatorInfo", 1},
+                                 {"GetLaminatorCardCount", 2},
+                                 {"GetLaminateParams", 3},
+                                 {"GetLaminatorSensorStates", 4},
+                                 {"GetLaminatorSensorValues", 5},
+                                 {"SetLaminationSpeedOffsets", 6},
+                                 {"GetLaminationSpeedOffsets", 7},
+                                 {"GetTopLaminateOffsets", 8},
+                                 {"SetTopLaminateOffsets", 9},
+                                 {"GetBottomLaminateOffsets", 10},
+                                 {"SetBottomLaminateOffsets", 11},
+                                 {"SetLaminatorOffsets", 12},
+                                 {"GetLaminatorOffsets", 13},
+                                 {"GetLaminatorStatus", 14},
+                                 {"RestoreDefaultConfiguration", 15},
+                                 {"CalibrateLaminate", 16},
+                                 {"SaveParameters", 17},
+                                 {"GetLaminatorOdometerValues", 18},
+                                 {"LoadParameters", 19}});
+}
 
 TEST_F(LaminatorTest, TellsWhoItIs) {
   OutText serial, firmware, media;
