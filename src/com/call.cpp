@@ -77,6 +77,12 @@ const CapabilitiesVariables& Call::capabilities() {
   return capVars;
 }
 
+std::string Call::readStatus(StatusType type) {
+  std::string reply = helpers.getStatus(type, response, error);
+  check();
+  return reply;
+}
+
 void Call::sendConfiguration(Reread reread) {
   helpers.sendConfiguration(xmlConfig.BuildConfiguration(), reread, response, error);
   check();

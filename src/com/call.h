@@ -55,6 +55,9 @@ class Call {
   const ConfigurationVariables& configuration();
   const CapabilitiesVariables& capabilities();
 
+  // One status document, afresh. An empty one gives 65007.
+  std::string readStatus(StatusType type);
+
   // How every change of a setting ends: sends what the body has staged in xmlConfig, and reads the
   // configuration back. Stage only after the last gate, or a refused value goes out with the next.
   void sendConfiguration(Reread reread = Reread::Yes);

@@ -14,11 +14,11 @@ bool isOneByte(wchar_t character) {
 }
 
 std::string requirePath(BSTR text, const char* argument) {
+  requireText(text, argument);
   const std::wstring_view path(text, SysStringLen(text));
   const auto require = [argument](bool valid, const char* otherwise) {
     if (!valid) throwInvalidArgument(fmt::format("Argument '{}' {}.", argument, otherwise));
   };
-  require(!path.empty() && path.front() != L'\0', "is Empty or NULL");
   require(path.size() <= Helpers::kMaxPathLength, "is too long");
   require(std::ranges::all_of(path, isOneByte), "has an invalid character");
   return VarUtils::WStringtoString(path);

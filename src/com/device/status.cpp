@@ -39,13 +39,6 @@ void readPrinterStatus(Call& call, const StatusOut& out) {
   handOut(out.nextActionID, status.action_id_next);
 }
 
-std::string readStatus(Call& call, StatusType type) {
-  std::string reply =
-      call.printer().getStatus(0, type, kDefaultBufferSize, call.response, call.error);
-  call.requireReply(reply);
-  return reply;
-}
-
 std::string readLog(Call& call, LogTypeEnum type, ClearLog clear) {
   const bool isShort = type == Errors || type == CleanEvents || type == Service;
   std::string log;
@@ -101,8 +94,7 @@ HRESULT CDevice::GetTotalCardCount(LONG* cardCount, short* alarmCode) {
   return onPrinter("GetTotalCardCount", alarmCode, [&](Call& call) {
     requireNamed(cardCount, "cardCount");
     setToZero(cardCount);
-    *cardCount =
-        XMLParser::parseTotalCardCount(readStatus(call, StatusType::CardCount), call.error);
+    *cardCount = XMLParser::parseTotalCardCount(call.readStatus(StatusType::CardCount), call.error);
   });
 }
 
@@ -111,7 +103,7 @@ HRESULT CDevice::GetRejectCardCount(LONG* cardsInBin, LONG* cardsRejected, short
     requireNonNull(cardsInBin, cardsRejected);
     setToZero(cardsInBin, cardsRejected);
     const RejectedCards cards =
-        XMLParser::parseRejectedCards(readStatus(call, StatusType::CardCount), call.error);
+        XMLParser::parseRejectedCards(call.readStatus(StatusType::CardCount), call.error);
     handOut(cardsInBin, cards.inRejectBin);
     handOut(cardsRejected, cards.total);
   });
@@ -130,7 +122,7 @@ HRESULT CDevice::GetAvailableMemory(MemorySourceEnum memType, LONG* memSize, sho
     setToZero(memSize);
     const bool isFlash = memType == MemFlash;
     const std::string reply =
-        readStatus(call, isFlash ? StatusType::FreeFlash : StatusType::FreeRam);
+        call.readStatus(isFlash ? StatusType::FreeFlash : StatusType::FreeRam);
     *memSize = XMLParser::parseFreeMemory(reply, isFlash ? MemoryType::Flash : MemoryType::RAM,
                                           call.error);
   });
@@ -155,7 +147,7 @@ HRESULT CDevice::GetSensorValues(VARIANT* sensorValues, short* alarmCode) {
 HRESULT CDevice::GetI2CErrorStats(BSTR* xmlErrorStats, short* alarmCode) {
   return onPrinter("GetI2CErrorStats", alarmCode, [&](Call& call) {
     requireArgument(xmlErrorStats != nullptr, "Argument 'xmlErrorStats' cannot be NULL.");
-    handOut(xmlErrorStats, readStatus(call, StatusType::I2cErrors));
+    handOut(xmlErrorStats, call.readStatus(StatusType::I2cErrors));
   });
 }
 

@@ -9,19 +9,12 @@ constexpr const char* kNullParameter = "Return parameter cannot be NULL.";
 constexpr const char* kNullParameters = "Return parameters cannot be NULL.";
 
 template <class Parser>
-auto readStatus(Call& call, StatusType type, Parser parser) {
-  const std::string reply = call.helpers.getStatus(type, call.response, call.error);
-  call.check();
-  auto result = parser(reply, call.error);
-  call.check();
-  return result;
-}
-
-template <class Parser>
 void listReadings(Call& call, StatusType type, Parser parser, VARIANT* out) {
   requireArgument(out != nullptr, kNullParameter);
   requireLaminator(call);
-  call.result = VarUtils::StringVectortoVariant(readStatus(call, type, parser), out);
+  const Helpers::Lines lines = parser(call.readStatus(type), call.error);
+  call.check();
+  call.result = VarUtils::StringVectortoVariant(lines, out);
 }
 
 }  // namespace
@@ -50,9 +43,9 @@ HRESULT CLaminator::GetLaminatorCardCount(LONG* cardsLaminated, LONG* cardsProce
   return onPrinter("GetLaminatorCardCount", alarmCode, [&](Call& call) {
     requireLaminator(call);
     requireArgument(cardsLaminated && cardsProcessed, kNullParameter);
-    *cardsLaminated = *cardsProcessed = 0;
+    setToZero(cardsLaminated, cardsProcessed);
     const LaminatorCardCount count =
-        readStatus(call, StatusType::CardCount, XMLParser::parseLaminatorCardCount);
+        XMLParser::parseLaminatorCardCount(call.readStatus(StatusType::CardCount), call.error);
     handOut(cardsLaminated, count.laminated);
     handOut(cardsProcessed, count.processed);
   });
@@ -65,7 +58,7 @@ HRESULT CLaminator::GetLaminateParams(VARIANT_BOOL topLaminate, LONG* type, BSTR
     requireLaminator(call);
     requireArgument(type && partNumber && description && oem && initialSize && panelsRemaining,
                     kNullParameters);
-    *type = *initialSize = *panelsRemaining = 0;
+    setToZero(type, initialSize, panelsRemaining);
     if (!call.configVars.laminateDataValid) call.helpers.getMediaStatus(call.response, call.error);
     call.check();
 
