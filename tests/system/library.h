@@ -49,6 +49,12 @@ std::string invalidArgument(const char* member, const std::string& text = "");  
 std::string invalidDevice(const char* member);
 std::string reservedElsewhere(const char* member);
 
+// A value outside its enumeration, which a caller can pass though the compiler frowns on it.
+template <class Enum>
+Enum unlisted(int value) {
+  return static_cast<Enum>(value);
+}
+
 // Receives a BSTR: `member(&text)`, then `text.str()`. Characters are shown as UTF-8.
 class OutText {
  public:
