@@ -12,8 +12,6 @@ namespace {
 
 using Layers = std::span<const GraphicsLayerData>;
 
-constexpr std::int32_t kNoMagEncoder = 1013;
-
 [[noreturn]] void refuseLaminate(std::string_view advice) {
   Call::fail(ErrorId::InvalidMedia, Severity::Retry,
              "Installed laminate is not compatible with card destination.\n" + std::string(advice) +
@@ -151,11 +149,6 @@ std::string buildJobControl(Call& call, SendLayers layers) {
 
 std::int32_t defaultCopies(const JobVariables& jobVars, std::int32_t copies) {
   return copies >= 1 ? copies : std::max(jobVars.defaultCopies, 1);
-}
-
-void requireMagEncoder(Call& call) {
-  call.refreshCapabilities();
-  if (call.capVars.magEncoder == "none") Call::fail(kNoMagEncoder);
 }
 
 void chooseCardDestination(Call& call) {

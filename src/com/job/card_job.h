@@ -15,9 +15,6 @@ using TrackData = std::array<std::string, 3>;
 // The count itself, or the default for a count below 1.
 std::int32_t defaultCopies(const JobVariables& jobVars, std::int32_t copies);
 
-// Reads the capabilities if need be, and fails with 1013 on a printer without an encoder.
-void requireMagEncoder(Call& call);
-
 // Narrows the caller's tracks and checks them against the job's encoding type.
 TrackData convertTrackData(JobVariables& jobVars, const std::array<const wchar_t*, 3>& tracks);
 

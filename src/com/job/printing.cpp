@@ -14,7 +14,7 @@ void requireLayers(Call& call) {
 void sendMagneticJob(Call& call, LONG copies, const std::array<const wchar_t*, 3>& tracks,
                      SendLayers layers, LONG* actionID) {
   requireNonNull(actionID);
-  requireMagEncoder(call);
+  call.requireMagEncoder();
   if (layers == SendLayers::Yes) requireLayers(call);
   call.helpers.validateMagEncoderType(call.jobVars.magEncodingType, call.error);
   call.check();

@@ -118,7 +118,7 @@ HRESULT CJob::ReadMagData(DataSourceEnum tracksToRead, BSTR* track1Data, BSTR* t
                           BSTR* track3Data, LONG* actionID, short* alarmCode) {
   return runJob("ReadMagData", actionID, alarmCode, Polls::Pause, [&](Call& call) {
     requireNonNull(actionID);
-    requireMagEncoder(call);
+    call.requireMagEncoder();
     call.requireNoForeignReservation();
     chooseCardDestination(call);
     requireArgument(tracksToRead != NoData && tracksToRead != BarcodeData, "Invalid DataSource.");
