@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include "core/var_utils.h"
 #include "platform/system_error.h"
 
 namespace tavrin {
@@ -36,8 +37,7 @@ void requireNamed(const void* pointer, const char* name) {
 }
 
 void requireText(const wchar_t* text, const char* name) {
-  if (text != nullptr && *text != L'\0') return;
-  throwInvalidArgument(fmt::format("Argument '{}' is Empty or NULL.", name));
+  if (!hasText(text)) throwInvalidArgument(fmt::format("Argument '{}' is Empty or NULL.", name));
 }
 
 }  // namespace tavrin

@@ -48,7 +48,7 @@ HRESULT CJobControl::GetAvailableCardTypes(VARIANT* cardTypes) {
 
 HRESULT CJobControl::GetCardTypeInformation(BSTR cardType, BSTR* xmlCardData) {
   return onPrinter("GetCardTypeInformation", [&](Call& call) {
-    requireArgument(hasText(cardType), "Argument 'cardType' is Empty or NULL.");
+    requireText(cardType, "cardType");
     requireNamed(xmlCardData, "xmlCardData");
     refreshCardTypes(call);
     const AvailableCard* card = call.jobVars.findCard(VarUtils::WStringtoString(cardType));

@@ -170,7 +170,7 @@ constexpr NamedColor kColors[] = {
 
 HRESULT CJobControl::IntegerFromColorName(BSTR colorName, int* intValue) {
   return onPrinter("IntegerFromColorName", [&](Call&) {
-    requireArgument(hasText(colorName), "Argument 'colorName' is Empty or NULL.");
+    requireText(colorName, "colorName");
     requireNamed(intValue, "intValue");
     const std::string name = toLower(VarUtils::WStringtoString(colorName));
     const auto* color = std::ranges::find(kColors, name, &NamedColor::name);
