@@ -170,7 +170,19 @@ TEST_F(LaminatorTest, ReadsCountersSensorsAndStatusDespiteAnAlarm) {
     state.status.alarm = 17039;
     state.laminator.doorOpen = true;
   });
+  Pair cards;
+  ASSERT_TRUE(ok(laminator->GetLaminatorCardCount(&cards.first, &cards.second, &alarm)));
+  EXPECT_EQ(cards, Pair(1200, 1350));
+  EXPECT_EQ(alarm, 17039);
+
   _variant_t lines;
+  ASSERT_TRUE(ok(laminator->GetLaminatorSensorStates(&lines, &alarm)));
+  EXPECT_THAT(textsOf(lines), ElementsAre("EntryBlocked: no", "StagingBlocked: no",
+                                          "ExitBlocked: no", "DoorOpen: yes"));
+  ASSERT_TRUE(ok(laminator->GetLaminatorSensorValues(&lines, &alarm)));
+  EXPECT_THAT(textsOf(lines),
+              ElementsAre("VoltageAC: 230", "TopMediaRaw: 512", "BottomMediaRaw: 498",
+                          "TopTemperature: 150.5", "BottomTemperature: 148.5"));
   ASSERT_TRUE(ok(laminator->GetLaminatorOdometerValues(&lines, &alarm)));
   EXPECT_THAT(textsOf(lines),
               ElementsAre("TotalUpTime: 9000", "TopBulbOnTime: 410", "BottomBulbOnTime: 380"));
