@@ -17,13 +17,6 @@ using Cbc = CryptoPP::CBC_Mode<CryptoPP::AES>;
 
 constexpr std::size_t kBlockSize = CryptoPP::AES::BLOCKSIZE;
 
-std::vector<std::uint8_t> copyWithRoom(std::span<const std::uint8_t> plaintext) {
-  std::vector<std::uint8_t> copy;
-  copy.reserve(plaintext.size() + kEncryptionOverhead);
-  copy.assign(plaintext.begin(), plaintext.end());
-  return copy;
-}
-
 // Keyed before any plaintext is copied, so that a failure leaves no copy to wipe.
 class Encryptor {
  public:
@@ -47,10 +40,17 @@ class Encryptor {
 
 }  // namespace
 
+std::vector<std::uint8_t> copyForEncryption(std::span<const std::uint8_t> plaintext) {
+  std::vector<std::uint8_t> copy;
+  copy.reserve(plaintext.size() + kEncryptionOverhead);
+  copy.assign(plaintext.begin(), plaintext.end());
+  return copy;
+}
+
 std::vector<std::uint8_t> encryptData(std::span<const std::uint8_t> plaintext, const Key& key,
                                       const RandomSource& random) {
   Encryptor encryptor(key, random);
-  std::vector<std::uint8_t> message = copyWithRoom(plaintext);
+  std::vector<std::uint8_t> message = copyForEncryption(plaintext);
   encryptor.encrypt(message);
   return message;
 }

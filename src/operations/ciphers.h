@@ -20,8 +20,11 @@ inline constexpr std::size_t kEncryptionOverhead = 32;
 std::vector<std::uint8_t> encryptData(std::span<const std::uint8_t> plaintext, const Key& key,
                                       const RandomSource& random);
 
-// Turns the plaintext into its message and leaves no copy of it behind. With kEncryptionOverhead
-// bytes of spare capacity it allocates nothing.
+// A copy with kEncryptionOverhead bytes of spare capacity.
+std::vector<std::uint8_t> copyForEncryption(std::span<const std::uint8_t> plaintext);
+
+// Turns the plaintext into its message and leaves no copy of it behind. With that much spare
+// capacity it allocates nothing.
 void encryptInPlace(std::vector<std::uint8_t>& data, const Key& key, const RandomSource& random);
 
 // Also throws for a message of a wrong length or with wrong padding.

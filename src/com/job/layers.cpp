@@ -61,10 +61,7 @@ std::vector<std::uint8_t> copyImage(const VARIANT& graphicData, PrintType type) 
   requireArgument(array != nullptr && array->cDims == 1, "Argument 'graphicData' is invalid.");
   const SafeArrayData<std::uint8_t> image(array);
   validateImageBpp(image.elements(), type);
-  std::vector<std::uint8_t> copy;
-  copy.reserve(image.elements().size() + kEncryptionOverhead);  // it may be encrypted in place
-  copy.assign(image.elements().begin(), image.elements().end());
-  return copy;
+  return copyForEncryption(image.elements());
 } catch (const std::bad_alloc&) {
   Call::fail(ErrorId::OutOfMemory);
 }
