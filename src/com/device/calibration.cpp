@@ -21,6 +21,10 @@ HRESULT CDevice::LoadCalibrationTableData(BSTR xmlCalibrationData, short* alarmC
     requireText(xmlCalibrationData, "xmlCalibrationData");
     call.refreshSecurityFlags();
     call.requireNoForeignReservation();
+    if (call.configVars.authEnabled && call.printer().keys().hostAuthentication.isZero()) {
+      call.helpers.initSecurityKeys(call.error);
+      call.check();
+    }
     const std::string table = VarUtils::WStringtoString(xmlCalibrationData);
     call.printer().sendJob(JobType::CalibrationTable, asBytes(table), SendLayers::No, call.response,
                            call.error);
