@@ -66,7 +66,7 @@ source_lines() {
 
 need_toolchain() {
   need_packages g++ g++-mingw-w64-x86-64-posix mingw-w64-tools libwine libwine-dev \
-    cmake ninja-build ccache dpkg-dev googletest
+    cmake ninja-build ccache dpkg-dev googletest python3
   need_sources libcrypto++ pugixml fmtlib
 }
 
