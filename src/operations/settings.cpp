@@ -25,10 +25,7 @@ void checkLimits(std::string_view subject, std::optional<std::int32_t> value,
 
 void Helpers::sendConfiguration(std::string_view document, Reread reread, TQXResponse& response,
                                 Error& error) {
-  attempt(error, [&] {
-    if (document.empty()) throw Error(kHelpersComponent, ErrorId::Unexpected);
-    printer().setConfiguration(document, response, error);
-  });
+  attempt(error, [&] { printer().setConfiguration(document, response, error); });
   mXMLConfig.resetConfigValues();
   if (error.isError() || reread == Reread::No) return;
 

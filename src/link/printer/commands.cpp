@@ -22,10 +22,6 @@ Command reading(CommandId id, std::uint32_t bufferSize, CloseComm closeComm = Cl
           .closeComm = closeComm};
 }
 
-Command writing(CommandCode code, std::string_view document) {
-  return {.id = {code}, .payload = asBytes(document)};
-}
-
 // The file system's parameter word is where in the listing or the file the reply starts.
 Command readingAt(std::uint32_t offset, Command command) {
   command.parameter = offset;
@@ -45,6 +41,17 @@ bool TVQPrn::requireOpen(Error& error) {
 TVQPrn::Bytes TVQPrn::send(const Command& command, TQXResponse& response, Error& error) {
   if (!requireOpen(error)) return {};
   return mPrinterTQX.sendCmdAndReadBuffer(command, response, error);
+}
+
+// A document is empty when its builder failed, and a printer might take that for a success.
+void TVQPrn::sendDocument(CommandCode code, std::string_view document, TQXResponse& response,
+                          Error& error) {
+  if (!requireOpen(error)) return;
+  if (document.empty()) {
+    error.set("TVQPrn", ErrorId::Unexpected);
+    return;
+  }
+  send({.id = {code}, .payload = asBytes(document)}, response, error);
 }
 
 std::string TVQPrn::query(const Command& command, TQXResponse& response, Error& error) {
@@ -142,27 +149,27 @@ TVQPrn::Bytes TVQPrn::getInputBufferSize(TQXResponse& response, Error& error) {
 }
 
 void TVQPrn::setConfiguration(std::string_view document, TQXResponse& response, Error& error) {
-  send(writing(SetConfiguration, document), response, error);
+  sendDocument(SetConfiguration, document, response, error);
 }
 
 void TVQPrn::setCapabilities(std::string_view document, TQXResponse& response, Error& error) {
-  send(writing(SetCapabilities, document), response, error);
+  sendDocument(SetCapabilities, document, response, error);
 }
 
 void TVQPrn::setPrinterID(std::string_view document, TQXResponse& response, Error& error) {
-  send(writing(SetPrinterId, document), response, error);
+  sendDocument(SetPrinterId, document, response, error);
 }
 
 void TVQPrn::setServiceCode(std::string_view document, TQXResponse& response, Error& error) {
-  send(writing(SetServiceCode, document), response, error);
+  sendDocument(SetServiceCode, document, response, error);
 }
 
 void TVQPrn::deviceControl(std::string_view document, TQXResponse& response, Error& error) {
-  send(writing(DeviceControl, document), response, error);
+  sendDocument(DeviceControl, document, response, error);
 }
 
 void TVQPrn::displayMessage(std::string_view document, TQXResponse& response, Error& error) {
-  send(writing(DisplayMessage, document), response, error);
+  sendDocument(DisplayMessage, document, response, error);
 }
 
 TVQPrn::Bytes TVQPrn::nvmBackup(BackupType type, std::uint32_t bufferSize, TQXResponse& response,

@@ -143,7 +143,7 @@ class TVQPrn {
                             Error& error, CloseComm closeComm = CloseComm::Yes);
   Bytes getInputBufferSize(TQXResponse& response, Error& error);
 
-  // Documents to the printer.
+  // Documents to the printer. An empty one is not sent, and gives 65535.
   void setConfiguration(std::string_view document, TQXResponse& response, Error& error);
   void setCapabilities(std::string_view document, TQXResponse& response, Error& error);
   void setPrinterID(std::string_view document, TQXResponse& response, Error& error);
@@ -202,6 +202,8 @@ class TVQPrn {
   // In commands.cpp.
   bool requireOpen(Error& error);
   Bytes send(const Command& command, TQXResponse& response, Error& error);
+  void sendDocument(CommandCode code, std::string_view document, TQXResponse& response,
+                    Error& error);
   std::string query(const Command& command, TQXResponse& response, Error& error);
 
   DeviceIOStream& mStream;

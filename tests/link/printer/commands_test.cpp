@@ -90,6 +90,18 @@ TEST_F(Commands, NoneIsSentWhileClosed) {
   EXPECT_THAT(usbStream.writes, testing::IsEmpty());
 }
 
+TEST_F(Commands, AnEmptyDocumentIsNotSent) {
+  openUsb();
+  usbStream.forget();
+  for (const auto send :
+       {&TVQPrn::setConfiguration, &TVQPrn::deviceControl, &TVQPrn::displayMessage}) {
+    error.reset();
+    (usb.*send)("", response, error);
+    EXPECT_EQ(error.getID(), 65535);
+  }
+  EXPECT_THAT(usbStream.writes, testing::IsEmpty());
+}
+
 TEST_F(Commands, TheIdentityReadLeavesAnEarlierFailureStanding) {
   openUsb();
   error.set("", 3002);

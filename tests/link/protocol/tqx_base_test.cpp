@@ -38,7 +38,7 @@ TEST_F(Transmission, AnySizeGoesOut) {
   for (const auto& [maxPacketSize, size, expected] : cases) {
     usbStream.forget();
     linkSettings().maxPacketSize = maxPacketSize;
-    usb.deviceControl(std::string(size, 'x'), response, error);
+    usb.setNVMEMData(asBytes(std::string(size, 'x')), response, error);
     std::vector<std::size_t> sizes(usbStream.writes.size());
     std::ranges::transform(usbStream.writes, sizes.begin(), std::ranges::size);
     EXPECT_EQ(sizes, expected);
