@@ -1,12 +1,14 @@
 // Finding, opening and closing a printer.
 #include <fmt/core.h>
 
+#include "com/job/driver_lookup.h"
 #include "com/job/job.h"
 #include "core/file_utils.h"
 #include "core/text.h"
 #include "core/trace.h"
 #include "link/settings.h"
 #include "platform/scope_exit.h"
+#include "state/serial_number.h"
 
 namespace tavrin {
 namespace {
@@ -82,7 +84,31 @@ HRESULT CJob::get_IsOpen(VARIANT_BOOL* pVal) {
   });
 }
 
+HRESULT CJob::GetDriverName(BSTR deviceName, BSTR* driverName) {
+  const ComPtr<IJob> keepAlive(this);
+  bool opensDevice = false;
+  const HRESULT result = withLocks("GetDriverName", [&](Call& call) {
+    const std::string name = VarUtils::WStringtoString(deviceName);
+    requireArgument(!name.empty(), "Argument 'deviceName' cannot be Empty or NULL.");
+    requireNonNull(driverName);
+
+    // The lookup goes by what Open learns of the printer, but it runs even if Open fails.
+    opensDevice = !call.session.isPrinterOpen();
+    short alarmCode = 0;
+    if (opensDevice) Open(deviceName, &alarmCode);
+    const std::string found = findDriverName(DeviceName(name), call.configVars);
+    handOut(driverName, found.empty() ? std::string("Unknown") : found);
+  });
+  if (opensDevice) Close();
+  return result;
+}
+
 DeviceName CJob::validateDeviceName(std::string name) {
+  const bool mayNameWindowsPrinter =
+      !name.empty() && !containsSerialPrefix(name) && name.find_first_of(".:") == std::string::npos;
+  if (mayNameWindowsPrinter && isQLTDriverName(name)) {
+    name = getDevNameFromDrvName(name, mOwnSession->usbPrinter);
+  }
   DeviceName device(name);
   requireArgument(!device.host.empty(), "Argument 'deviceName' is Empty or NULL.");
   return device;

@@ -30,6 +30,7 @@ class CJob final : public PrinterObject<IJob> {
   STDMETHODIMP Open(BSTR deviceName, short* alarmCode) override;
   STDMETHODIMP Close() override;
   STDMETHODIMP get_IsOpen(VARIANT_BOOL* pVal) override;
+  STDMETHODIMP GetDriverName(BSTR deviceName, BSTR* driverName) override;
 
   // reservation.cpp
   STDMETHODIMP ReserveDevice(ReservationTypeEnum reservationType, LONG* reservationToken,
