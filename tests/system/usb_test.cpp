@@ -1,0 +1,231 @@
+#include "simulator/usb/usb_cable.h"
+#include "support/event_capture.h"
+#include "support/eventually.h"
+#include "system/printer_fixture.h"
+#include "system/thread_count.h"
+
+namespace tavrin::test {
+namespace {
+
+using namespace std::chrono_literals;
+using simulator::NetworkPrinter;
+using simulator::Printer;
+using simulator::UsbCable;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using Clock = std::chrono::steady_clock;
+
+constexpr char kSerial[] = "Q9A123400567";
+constexpr char kDeviceMutex[] = R"(Global\QLT-AtomicOperation-Q9A123400567)";
+constexpr DWORD kReconnected = 0xC000'0000;
+constexpr DWORD kNotResponding = 0xC000'FDEC;
+
+struct UsbPrinter {
+  Printer printer;
+  UsbCable cable{printer};
+};
+
+// A client that has opened a printer on USB. Its polls are running.
+struct UsbRig : UsbPrinter, Client {
+  explicit UsbRig(Family family = Family::Series9) : UsbPrinter{Printer(family)} {
+    EXPECT_TRUE(ok(open(printer.serial())));
+  }
+
+  // Returns when the Job has begun to reconnect.
+  void replug() {
+    cable.unplug();
+    cable.plugIn();
+    events.waitFor(kReconnected);
+  }
+
+  Texts eventsOfType(WORD type) const {
+    Texts inserts;
+    for (const EventRecord& record : events.records()) {
+      if (record.type == type) inserts.push_back(record.inserts.at(0));
+    }
+    return inserts;
+  }
+
+  EventCapture events{GetModuleHandleA("TavrinPrinter.dll")};
+};
+
+void expectToPrint(Client& client, const Printer& printer, const Bytes& image = bitmap(24)) {
+  const size_t jobs = printer.jobs().size();
+  ASSERT_TRUE(ok(client.addLayer(Front, Color, image)));
+  ASSERT_TRUE(ok(client.print()));
+  ASSERT_EQ(printer.jobs().size(), jobs + 1);
+  const std::vector<simulator::Image> images = printer.jobs().back().images;
+  ASSERT_EQ(images.size(), 1U);
+  EXPECT_TRUE(images[0].data == image);
+}
+
+TEST(Usb, ListsTwoPrintersAndOpensOneWhileTheOtherIsHeld) {
+  UsbPrinter first{Printer(Family::Series7)};
+  UsbPrinter second{Printer(Family::Series9)};
+  Client client;
+  _variant_t list;
+  ASSERT_TRUE(ok(client.job->GetPrinters(USB, &list)));
+  EXPECT_THAT(textsOf(list), testing::UnorderedElementsAre("Q7A123400567", kSerial));
+
+  // Either way round, as only one of them is met first.
+  for (const auto& [held, free] : {std::pair(&first, &second), std::pair(&second, &first)}) {
+    held->cable.port().setHeld(true);
+    EXPECT_EQ(outcome(client.open(held->printer.serial())),
+              failure("Open", 65003, "SDK: Device not available.\r\n"));
+    ASSERT_TRUE(ok(client.open(free->printer.serial())));
+    expectToPrint(client, free->printer);
+    ASSERT_TRUE(ok(client.job->Close()));
+    held->cable.port().setHeld(false);
+  }
+}
+
+TEST(Usb, ACardArrivesByteForByteAsItDoesOnTheNetwork) {
+  const Bytes colour = bitmap(24, 1024, 648);  // several packets
+  const Bytes black = bitmap(1, 1024, 648, 2);
+  const auto print = [&](Client& client) {
+    ASSERT_TRUE(ok(client.addLayer(Front, Color, colour)));
+    ASSERT_TRUE(ok(client.addLayer(Back, MonoK, black)));
+    ASSERT_TRUE(ok(client.print()));
+  };
+  UsbRig usb;
+  print(usb);
+  Rig network({.family = Family::Series9});
+  print(network);
+
+  ASSERT_EQ(usb.printer.jobs().size(), 1U);
+  const simulator::Job job = usb.printer.jobs().front();
+  ASSERT_EQ(job.images.size(), 2U);
+  EXPECT_TRUE(job.images[0].data == colour);
+  EXPECT_TRUE(job.images[1].data == black);
+  EXPECT_EQ(withoutJobNumber(job.document), withoutJobNumber(network.lastJob().document));
+}
+
+TEST(Usb, AListingClosesTheOpenPrinterAndEndsItsThreads) {
+  UsbRig rig;
+  const int running = threadCount();
+  _variant_t list;
+  EXPECT_EQ(outcome(rig.job->GetPrinters(USB, &list)),
+            failure("GetPrinters", 65002, "SDK: Device already open.\r\n"));
+  EXPECT_FALSE(rig.isOpen());
+  EXPECT_TRUE(eventually([&] { return threadCount() <= running - 2; }));
+  EXPECT_TRUE(ok(rig.open(kSerial)));
+}
+
+TEST(Reconnection, AJobThatIsCutOffFailsAndTheNextPrintsOnceThePrinterIsBack) {
+  UsbRig rig;
+  for (int round = 0; round < 2; ++round) {
+    rig.printer.inject({.kind = FaultKind::Cut, .command = Code::WriteData, .skip = 1});
+    ASSERT_TRUE(ok(rig.addLayer(Front, Color, bitmap(24, 1024, 648))));
+    EXPECT_EQ(outcome(rig.print()),
+              failure("PrintGraphicsLayers", 65004, "SDK: Device not responding.\r\n"));
+    ASSERT_TRUE(eventually([&] { return !rig.isOpen(); }));
+    EXPECT_EQ(outcome(rig.print()), notOpen("PrintGraphicsLayers"));
+
+    rig.events.clear();
+    rig.cable.plugIn();
+    rig.events.waitFor(kReconnected);
+    expectToPrint(rig, rig.printer, bitmap(24, 8, 8, 2));
+    EXPECT_THAT(rig.eventsOfType(EVENTLOG_INFORMATION_TYPE),
+                ElementsAre("Device (Q9A123400567) has been reconnected.\r\nError (0) -"));
+  }
+  EXPECT_EQ(rig.printer.jobs().size(), 2U);
+
+  rig.printer.clearRecord();  // and it is polled again
+  EXPECT_TRUE(rig.printer.waitUntil([](auto& state) { return !state.record.commands.empty(); }));
+}
+
+// Only while the device is still open, which it is for a moment that a busy machine can miss.
+TEST(Reconnection, ALossIsRecordedAsAWarning) {
+  UsbRig rig;
+  ASSERT_TRUE(eventually([&] {
+    rig.events.clear();
+    rig.replug();
+    EXPECT_TRUE(ok(rig.job->ClearGraphicsLayers()));  // waits for the reconnection to end
+    return !rig.eventsOfType(EVENTLOG_WARNING_TYPE).empty();
+  }));
+  EXPECT_EQ(rig.events.records().front().id, kNotResponding);
+  EXPECT_THAT(rig.eventsOfType(EVENTLOG_WARNING_TYPE),
+              ElementsAre("Device (Q9A123400567) has been disconnected or powered off.\r\n"
+                          "Error (65004) -"));
+}
+
+TEST(Reconnection, AFailedReopenIsReportedAsOpensAndLeavesTheJobToTheCaller) {
+  UsbRig rig;
+  const int running = threadCount();
+  rig.cable.unplug();
+  rig.printer.inject({.kind = FaultKind::PrinterError, .command = Code::GetStatus});
+  rig.cable.plugIn();
+  rig.events.waitFor(0xC000'0000 + 3008);
+
+  EXPECT_THAT(rig.eventsOfType(EVENTLOG_ERROR_TYPE),
+              ElementsAre("Device: Q9A123400567\r\nOpen Failed (3008) - "));
+  EXPECT_TRUE(eventually([&] { return threadCount() <= running - 2; }));
+  EXPECT_FALSE(rig.isOpen());
+  ASSERT_TRUE(ok(rig.open(kSerial)));
+  expectToPrint(rig, rig.printer);
+}
+
+TEST(Reconnection, GivesWayAtOnceToACallerThatHoldsTheLocks) {
+  const NetworkPrinter other;
+  const std::function<void(UsbRig&)> interruptions[] = {
+      [](UsbRig& rig) {
+        EXPECT_TRUE(ok(rig.job->Close()));
+        EXPECT_FALSE(rig.isOpen());
+      },
+      [](UsbRig& rig) { rig.job.Reset(); },
+      [&](UsbRig& rig) {
+        ASSERT_TRUE(ok(rig.open(other.address())));
+        expectToPrint(rig, other);
+      }};
+  for (const auto& interrupt : interruptions) {
+    UsbRig rig;
+    const HeldMutex held(kDeviceMutex);
+    rig.replug();
+    const auto start = Clock::now();
+    interrupt(rig);
+    EXPECT_LT(Clock::now() - start, 25s);
+    EXPECT_EQ(rig.cable.port().activity().openHandles, 0U);
+    EXPECT_THAT(rig.eventsOfType(EVENTLOG_ERROR_TYPE), IsEmpty());
+  }
+}
+
+TEST(Reconnection, CloseCancelsAReopenThatGetsNoAnswerAfterTenSeconds) {
+  UsbRig rig;
+  ASSERT_TRUE(ok(rig.device->put_USBReadTimeout(120)));
+  rig.cable.unplug();
+  rig.printer.inject({.kind = FaultKind::Silent, .command = Code::GetStatus});
+  rig.cable.plugIn();
+  ASSERT_TRUE(rig.printer.waitUntil([](const State& state) { return state.faults.struck > 0; }));
+
+  const auto start = Clock::now();
+  EXPECT_TRUE(ok(rig.job->Close()));
+  EXPECT_GT(Clock::now() - start, 9s);
+  EXPECT_LT(Clock::now() - start, 60s);
+  EXPECT_FALSE(rig.isOpen());
+}
+
+TEST(Reconnection, ASeries8WithOldFirmwareGetsTwentySecondsUnlessTheCallerOpensIt) {
+  UsbRig rig(Family::Series8);
+  const auto replugWithFirmware = [&](const char* version) {
+    rig.printer.change([&](State& state) { state.identity.firmwareVersion = version; });
+    expectToPrint(rig, rig.printer);  // which reads the version
+    rig.events.clear();
+    rig.replug();
+    EXPECT_TRUE(ok(rig.job->ClearGraphicsLayers()));  // waits for the locks
+  };
+  replugWithFirmware("V1.01.04.12");
+  EXPECT_TRUE(rig.isOpen());
+
+  replugWithFirmware("V1.01.04.11");
+  EXPECT_FALSE(rig.isOpen());
+  ASSERT_TRUE(ok(rig.open(rig.printer.serial())));
+
+  const auto start = Clock::now();
+  replugWithFirmware("V1.01.04.11");
+  EXPECT_TRUE(eventually([&] { return rig.isOpen(); }));
+  EXPECT_GE(Clock::now() - start, 20s);
+  expectToPrint(rig, rig.printer);
+}
+
+}  // namespace
+}  // namespace tavrin::test
