@@ -3,6 +3,14 @@
 #include <dbt.h>
 
 namespace simulator {
+namespace {
+
+void takeSentMessages() {
+  MSG message;
+  PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+}
+
+}  // namespace
 
 NotificationListener::NotificationListener(WPARAM event, std::string_view path)
     : mEvent(event),
@@ -18,14 +26,16 @@ NotificationListener::NotificationListener(WPARAM event, std::string_view path)
   mRegistration.reset(
       RegisterDeviceNotificationW(mWindow.get(), &filter, DEVICE_NOTIFY_ALL_INTERFACE_CLASSES));
   check(mRegistration != nullptr, "Registering for device notifications");
+
+  // A thread that hasn't looked at its queue for five seconds counts as hung, and is passed over.
+  takeSentMessages();
 }
 
 bool NotificationListener::hearsItWithin(std::chrono::milliseconds timeout) const {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (!mHeard && std::chrono::steady_clock::now() < deadline) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_SENDMESSAGE);
-    MSG message;
-    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    takeSentMessages();
   }
   return mHeard;
 }

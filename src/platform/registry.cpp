@@ -39,8 +39,8 @@ MachineKey::Value MachineKey::value(const char* name) const {
 std::vector<std::string> MachineKey::subkeys() const {
   std::vector<std::string> names;
   std::string name(kKeyNameCapacity, '\0');
-  for (DWORD index = 0; RegEnumKeyA(mKey.get(), index, name.data(), kKeyNameCapacity) == ERROR_SUCCESS;
-       ++index) {
+  for (DWORD index = 0;
+       RegEnumKeyA(mKey.get(), index, name.data(), kKeyNameCapacity) == ERROR_SUCCESS; ++index) {
     names.emplace_back(name.c_str());
   }
   return names;

@@ -128,11 +128,12 @@ TEST(DriverLookup, TakesEveryFormOfNameAndAddressAndLeavesAnOpenJobOpen) {
 
   const Rig rig;
   const std::pair<std::string, std::string> cases[] = {
-      {"10.1.2.200", "Number"}, {"Q8A123400001, 10.1.2.200:9100", "Number"},
+      {"10.1.2.200", "Number"},  {"Q8A123400001, 10.1.2.200:9100", "Number"},
       {"2001:db8::7", "Padded"}, {"10.1.2.4", "Unknown"},
-      {"10.1.2.5", "Unknown"},  {"10.1.2.20", "Unknown"},
+      {"10.1.2.5", "Unknown"},   {"10.1.2.20", "Unknown"},
       {"10.1.2.200,", "Unknown"}};
-  for (const auto& [device, expected] : cases) EXPECT_EQ(driverNameOf(rig, device), expected) << device;
+  for (const auto& [device, expected] : cases)
+    EXPECT_EQ(driverNameOf(rig, device), expected) << device;
   EXPECT_TRUE(rig.isOpen());
 }
 

@@ -24,7 +24,8 @@ Texts commandsSoFar(const Printer& printer) {
 }
 
 Texts firstCommands(const Printer& printer, size_t count) {
-  EXPECT_TRUE(printer.waitUntil([&](auto& state) { return state.record.commands.size() >= count; }));
+  EXPECT_TRUE(
+      printer.waitUntil([&](auto& state) { return state.record.commands.size() >= count; }));
   Texts names = commandsSoFar(printer);
   names.resize(count);
   return names;
@@ -79,24 +80,26 @@ TEST(Polling, RefreshesTheCachesAndSetsTheClock) {
   const auto before = cached();
   rig.printer.change([](State& state) {
     state.capabilities.magEncoder = "jis";
-    state.configuration.set("lcd_contrast", "7");
+    state.configuration.set("lcd_contrast", "55");
     state.media.ribbon.remaining = 123;
     state.status.wantsClockSet = true;
   });
   ASSERT_EQ(cached(), before);
 
+  // An answer over HTTP has no room for the wish to have the clock set.
+  rig.printer.inject({.kind = FaultKind::HttpNotFound, .times = simulator::kAlways});
   rig.quiet.reset();
-  EXPECT_TRUE(eventually([&] { return cached() == std::tuple("jis", 7, 123); }));
+  EXPECT_TRUE(eventually([&] { return cached() == std::tuple("jis", 55, 123); }));
   EXPECT_TRUE(rig.printer.waitUntil([](auto& state) { return !state.status.wantsClockSet; }));
 }
 
 TEST(Polling, WaitsForADoorToCloseAndThenReadsTheMedia) {
-  const std::function<void(State&)> doors[] = {
-      [](State& state) { state.status.alarm = 7008; },
-      [](State& state) {
-        state.capabilities.laminator = simulator::LaminatorType::SingleSided;
-        state.status.laminatorState = "door_open";
-      }};
+  const std::function<void(State&)> doors[] = {[](State& state) { state.status.alarm = 7008; },
+                                               [](State& state) {
+                                                 state.capabilities.laminator =
+                                                     simulator::LaminatorType::SingleSided;
+                                                 state.status.laminatorState = "door_open";
+                                               }};
   for (const auto& openDoor : doors) {
     Rig rig({.prepare = openDoor});
     rig.quiet.reset();
@@ -128,13 +131,16 @@ TEST(Polling, GivesWayToWhoeverHoldsEitherMutex) {
 
 TEST(Polling, NeverComesBetweenTheCommandsOfAJob) {
   Rig rig({.family = Family::Series9});
-  rig.printer.inject({.kind = FaultKind::Late, .command = Code::WriteData, .times = 3,
+  rig.printer.inject({.kind = FaultKind::Late,
+                      .command = Code::WriteData,
+                      .times = 3,
                       .delay = std::chrono::milliseconds(700)});
   rig.quiet.reset();
   // This way of building leaves the polls running.
-  ASSERT_TRUE(ok(rig.job->BuildGraphicsLayersEx(Front, Color, 0, 0, 0, -1, AdvancePanel, OnePanel, 0,
-                                                VARIANT_FALSE, BMP, byteArray(bitmap(24)))));
-  EXPECT_TRUE(eventually([&] { return std::ranges::count(commandsSoFar(rig.printer), "status") > 0; }));
+  ASSERT_TRUE(ok(rig.job->BuildGraphicsLayersEx(Front, Color, 0, 0, 0, -1, AdvancePanel, OnePanel,
+                                                0, VARIANT_FALSE, BMP, byteArray(bitmap(24)))));
+  EXPECT_TRUE(
+      eventually([&] { return std::ranges::count(commandsSoFar(rig.printer), "status") > 0; }));
   ASSERT_TRUE(ok(rig.print()));
 
   const auto commands = rig.printer.commands();

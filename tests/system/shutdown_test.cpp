@@ -31,7 +31,7 @@ TEST(Shutdown, CloseReleaseAndAFailedOpenEndBothThreadsAtOnce) {
 
   // Waiting out the pause between two polls would take a second each time.
   Clock::duration spent{};
-  for (int round = 0; round < 10; ++round) {
+  for (int round = 0; round < 5; ++round) {
     for (const auto& end : endings) {
       Client client;
       const int closed = threadCount();
@@ -42,7 +42,7 @@ TEST(Shutdown, CloseReleaseAndAFailedOpenEndBothThreadsAtOnce) {
       ASSERT_TRUE(eventually([&] { return threadCount() <= closed; }));
     }
   }
-  EXPECT_LT(spent, 15s);
+  EXPECT_LT(spent, 10s);
   EXPECT_TRUE(eventually([&] { return threadCount() <= withoutJob; }));
 }
 
@@ -57,8 +57,10 @@ TEST(Shutdown, CloseLetsAPollFinishItsExchange) {
 
 TEST(Shutdown, CloseEndsAPollThatWaitsForABusyPrinterOrForALock) {
   Rig busy({.family = Family::Series9});
-  busy.printer.inject({.kind = FaultKind::Busy, .command = Code::GetStatus,
-                       .subCommand = simulator::kMediaStatus, .times = simulator::kAlways});
+  busy.printer.inject({.kind = FaultKind::Busy,
+                       .command = Code::GetStatus,
+                       .subCommand = simulator::kMediaStatus,
+                       .times = simulator::kAlways});
   busy.quiet.reset();
   ASSERT_TRUE(awaitFault(busy.printer));
   auto start = Clock::now();

@@ -15,8 +15,8 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using Clock = std::chrono::steady_clock;
 
-constexpr char kSerial[] = "Q9A123400567";
-constexpr char kDeviceMutex[] = R"(Global\QLT-AtomicOperation-Q9A123400567)";
+constexpr char kSerial[] = "Q7A123400567";
+constexpr char kDeviceMutex[] = R"(Global\QLT-AtomicOperation-Q7A123400567)";
 constexpr DWORD kReconnected = 0xC000'0000;
 constexpr DWORD kNotResponding = 0xC000'FDEC;
 
@@ -27,7 +27,7 @@ struct UsbPrinter {
 
 // A client that has opened a printer on USB. Its polls are running.
 struct UsbRig : UsbPrinter, Client {
-  explicit UsbRig(Family family = Family::Series9) : UsbPrinter{Printer(family)} {
+  explicit UsbRig(Family family = Family::Series7) : UsbPrinter{Printer(family)} {
     EXPECT_TRUE(ok(open(printer.serial())));
   }
 
@@ -60,12 +60,12 @@ void expectToPrint(Client& client, const Printer& printer, const Bytes& image = 
 }
 
 TEST(Usb, ListsTwoPrintersAndOpensOneWhileTheOtherIsHeld) {
-  UsbPrinter first{Printer(Family::Series7)};
-  UsbPrinter second{Printer(Family::Series9)};
+  UsbPrinter first{Printer(Family::Series9)};
+  UsbPrinter second{Printer(Family::Series7)};
   Client client;
   _variant_t list;
   ASSERT_TRUE(ok(client.job->GetPrinters(USB, &list)));
-  EXPECT_THAT(textsOf(list), testing::UnorderedElementsAre("Q7A123400567", kSerial));
+  EXPECT_THAT(textsOf(list), testing::UnorderedElementsAre("Q9A123400567", kSerial));
 
   // Either way round, as only one of them is met first.
   for (const auto& [held, free] : {std::pair(&first, &second), std::pair(&second, &first)}) {
@@ -89,7 +89,7 @@ TEST(Usb, ACardArrivesByteForByteAsItDoesOnTheNetwork) {
   };
   UsbRig usb;
   print(usb);
-  Rig network({.family = Family::Series9});
+  Rig network({.family = Family::Series7});
   print(network);
 
   ASSERT_EQ(usb.printer.jobs().size(), 1U);
@@ -126,7 +126,7 @@ TEST(Reconnection, AJobThatIsCutOffFailsAndTheNextPrintsOnceThePrinterIsBack) {
     rig.events.waitFor(kReconnected);
     expectToPrint(rig, rig.printer, bitmap(24, 8, 8, 2));
     EXPECT_THAT(rig.eventsOfType(EVENTLOG_INFORMATION_TYPE),
-                ElementsAre("Device (Q9A123400567) has been reconnected.\r\nError (0) -"));
+                ElementsAre("Device (Q7A123400567) has been reconnected.\r\nError (0) -"));
   }
   EXPECT_EQ(rig.printer.jobs().size(), 2U);
 
@@ -145,7 +145,7 @@ TEST(Reconnection, ALossIsRecordedAsAWarning) {
   }));
   EXPECT_EQ(rig.events.records().front().id, kNotResponding);
   EXPECT_THAT(rig.eventsOfType(EVENTLOG_WARNING_TYPE),
-              ElementsAre("Device (Q9A123400567) has been disconnected or powered off.\r\n"
+              ElementsAre("Device (Q7A123400567) has been disconnected or powered off.\r\n"
                           "Error (65004) -"));
 }
 
@@ -158,7 +158,7 @@ TEST(Reconnection, AFailedReopenIsReportedAsOpensAndLeavesTheJobToTheCaller) {
   rig.events.waitFor(0xC000'0000 + 3008);
 
   EXPECT_THAT(rig.eventsOfType(EVENTLOG_ERROR_TYPE),
-              ElementsAre("Device: Q9A123400567\r\nOpen Failed (3008) - "));
+              ElementsAre("Device: Q7A123400567\r\nOpen Failed (3008) - "));
   EXPECT_TRUE(eventually([&] { return threadCount() <= running - 2; }));
   EXPECT_FALSE(rig.isOpen());
   ASSERT_TRUE(ok(rig.open(kSerial)));
@@ -190,8 +190,8 @@ TEST(Reconnection, GivesWayAtOnceToACallerThatHoldsTheLocks) {
 }
 
 TEST(Reconnection, CloseCancelsAReopenThatGetsNoAnswerAfterTenSeconds) {
+  writeSettings("CommDelay: 0\r\nUSBReadTimeout: 120\r\n");
   UsbRig rig;
-  ASSERT_TRUE(ok(rig.device->put_USBReadTimeout(120)));
   rig.cable.unplug();
   rig.printer.inject({.kind = FaultKind::Silent, .command = Code::GetStatus});
   rig.cable.plugIn();

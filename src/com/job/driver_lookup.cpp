@@ -1,7 +1,8 @@
 #include "com/job/driver_lookup.h"
 
-#include <fmt/core.h>
 #include <windows.h>
+
+#include <fmt/core.h>
 #include <winspool.h>
 
 #include <algorithm>

@@ -29,7 +29,8 @@ bool startsSlowly(const PrinterIdData& id) {
 }
 
 void logLinkEvent(std::string_view device, std::string_view news, std::int32_t id, EventType type) {
-  const std::string text = fmt::format("Device ({}) has been {}.\r\nError ({}) -", device, news, id);
+  const std::string text =
+      fmt::format("Device ({}) has been {}.\r\nError ({}) -", device, news, id);
   ErrorReporting::logAlarm(Error("Job", id, Severity::Fatal, text), type);
 }
 
@@ -97,7 +98,8 @@ bool Workers::reconnect(const std::string& name) {
   }
   // A listing opens each device for a moment, which looks like a return from outside the lock.
   const TVQPrn* printer = mSession.printer;
-  if (printer == nullptr || printer->getConnectionState() != ConnectionState::Connected) return false;
+  if (printer == nullptr || printer->getConnectionState() != ConnectionState::Connected)
+    return false;
 
   mReconnecting = true;
   const ScopeExit done([this] { mReconnecting = false; });
