@@ -67,6 +67,12 @@ void Call::refreshSecurityFlags() {
   check();
 }
 
+void Call::noteSecurityFlags() {
+  configVars.authEnabled = response.authEnabled;
+  configVars.encryptionEnabled = response.encryptionEnabled;
+  configVars.securityFlagsValid = true;
+}
+
 const ConfigurationVariables& Call::configuration() {
   refreshConfiguration();
   return configVars;

@@ -50,6 +50,8 @@ class Call {
   void refreshConfiguration();
   void refreshCapabilities();
   void refreshSecurityFlags();
+  // Caches the authentication and encryption flags of the reply that has just come.
+  void noteSecurityFlags();
 
   // The cached read: the same, for a body that goes on to look at the result.
   const ConfigurationVariables& configuration();

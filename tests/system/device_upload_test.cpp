@@ -90,6 +90,14 @@ TEST(CalibrationTable, IsLoadedWithoutTheLayersThatWaitForTheirCard) {
   EXPECT_EQ(rig.lastJob().images.at(0).data, bitmap(24));
 }
 
+TEST(CalibrationTable, IsNotPassedOffAsEncrypted) {
+  Rig rig({.prepare = [](State& state) { state.status.encryptionEnabled = true; }});
+  ASSERT_TRUE(ok(rig.control->ConfigureDataEncryption(AES, VARIANT_TRUE, VARIANT_TRUE)));
+  ASSERT_TRUE(ok(rig.device->LoadCalibrationTableData(_bstr_t(kTable), &rig.alarm)));
+  EXPECT_EQ(rig.lastJob().encryption, 0);
+  EXPECT_EQ(rig.lastJob().document, kTable);
+}
+
 TEST(CalibrationTable, EndsAtAZeroByte) {
   Rig rig;
   answerNext(rig, Code::GetCalibrationTable, {"<t/>\0junk", 9});

@@ -12,8 +12,9 @@ HRESULT CDevice::GetDeviceInfo(BSTR* vendor, BSTR* model, BSTR* serialNumber, BS
                    mediaVersion, heaterVersion, tavrinVersion);
     call.helpers.getDeviceInfo(call.response, call.error);
     call.check();
+    call.noteSecurityFlags();
 
-    ConfigurationVariables& printer = call.configVars;
+    const PrinterIdData& printer = call.configVars;
     handOut(vendor, printer.vendor);
     handOut(model, printer.model);
     handOut(serialNumber, printer.serNum);
@@ -24,10 +25,6 @@ HRESULT CDevice::GetDeviceInfo(BSTR* vendor, BSTR* model, BSTR* serialNumber, BS
     handOut(mediaVersion, printer.mediaVersion);
     handOut(heaterVersion, printer.heaterVersion);
     handOut(tavrinVersion, printer.familyVersion);
-
-    printer.authEnabled = call.response.authEnabled;
-    printer.encryptionEnabled = call.response.encryptionEnabled;
-    printer.securityFlagsValid = true;
   });
 }
 

@@ -21,10 +21,7 @@ SecretString narrowSecret(std::wstring_view text) {
 HRESULT CJobControl::ConfigureDataEncryption(EncryptionTypeEnum encryptionType,
                                              VARIANT_BOOL encJobControl, VARIANT_BOOL encGraphics) {
   return onPrinter("ConfigureDataEncryption", [&](Call& call) {
-    if (!call.configVars.securityFlagsValid) {
-      call.helpers.getResponseHeader(call.response, call.error);
-      call.check();
-    }
+    call.refreshSecurityFlags();
     call.jobVars.encryptionType = static_cast<EncryptionType>(encryptionType);
     call.jobVars.encryptJobControl = toBool(encJobControl);
     call.jobVars.encryptGraphics = toBool(encGraphics);

@@ -27,9 +27,7 @@ HRESULT CLaminator::GetLaminatorInfo(BSTR* serialNumber, BSTR* firmwareVersion, 
     const std::string reply =
         call.printer().getPrinterID(kDefaultBufferSize, call.response, call.error);
     call.check();
-    call.configVars.authEnabled = call.response.authEnabled;
-    call.configVars.encryptionEnabled = call.response.encryptionEnabled;
-    call.configVars.securityFlagsValid = true;
+    call.noteSecurityFlags();
 
     const LaminatorInfo info = XMLParser::parseLaminatorInfo(reply, call.error);
     if (info.serialNumber) handOut(serialNumber, *info.serialNumber);
