@@ -1,5 +1,4 @@
 // What the secure channel needs of the caller: what to encrypt, and the pass phrase.
-#include <string_view>
 #include <utility>
 
 #include "com/job_control/job_control.h"
@@ -8,13 +7,6 @@ namespace tavrin {
 namespace {
 
 constexpr std::size_t kMinPassPhraseLength = 20;
-
-// As VarUtils::WStringtoString, but it leaves no copy behind that isn't wiped.
-SecretString narrowSecret(std::wstring_view text) {
-  SecretString secret;
-  for (const wchar_t character : text) secret += static_cast<char>(character);
-  return secret;
-}
 
 }  // namespace
 
@@ -42,7 +34,7 @@ HRESULT CJobControl::GetDataEncryptionConfiguration(EncryptionTypeEnum* encrypti
 HRESULT CJobControl::put_PassPhrase(BSTR newVal) {
   return onPrinter("SetPassPhrase", [&](Call& call) {
     requireArgument(hasText(newVal), "PassPhrase is Empty or NULL.");
-    SecretString passPhrase = narrowSecret(newVal);
+    SecretString passPhrase = VarUtils::WStringtoSecret(newVal);
     requireArgument(passPhrase.size() >= kMinPassPhraseLength,
                     "PassPhrase must contain a minimum of 20 characters.");
     call.jobVars.passPhrase = std::move(passPhrase);
