@@ -75,7 +75,9 @@ inline std::string noData(const char* member) {
 }
 
 // For the printer's own codes, whatever their text.
-inline HRESULT refusal(std::int32_t code) { return MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, code); }
+inline HRESULT refusal(std::int32_t code) {
+  return MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, code);
+}
 
 // The results of GetRibbonParams or GetFilmParams, with bars between them.
 inline std::string describeMedia(Client& client, decltype(&IDevice::GetRibbonParams) member) {
