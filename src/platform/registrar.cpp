@@ -94,10 +94,21 @@ LSTATUS ignoreMissing(LSTATUS status) {
   return status == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : status;
 }
 
+// RegDeleteTree wants the right to delete on the key that it is given, which we have no business
+// asking for on a parent such as CLSID.
+LSTATUS deleteTree(HKEY parent, const Key& key) {
+  RegKey handle;
+  LSTATUS status =
+      RegOpenKeyExW(parent, key.name.c_str(), 0, DELETE | KEY_READ | KEY_SET_VALUE, handle.put());
+  if (status == ERROR_SUCCESS) status = RegDeleteTreeW(handle.get(), nullptr);
+  if (status == ERROR_SUCCESS) status = RegDeleteKeyW(parent, key.name.c_str());
+  return ignoreMissing(status);
+}
+
 LSTATUS addKey(HKEY parent, const Key& key) {
   LSTATUS status = ERROR_SUCCESS;
   if (key.removal == Key::Removal::Always) {
-    status = ignoreMissing(RegDeleteTreeW(parent, key.name.c_str()));
+    status = deleteTree(parent, key);
     if (status != ERROR_SUCCESS) return status;
   }
   RegKey handle;
@@ -115,9 +126,7 @@ LSTATUS addKey(HKEY parent, const Key& key) {
 }
 
 LSTATUS removeKey(HKEY parent, const Key& key) {
-  if (key.removal == Key::Removal::Always) {
-    return ignoreMissing(RegDeleteTreeW(parent, key.name.c_str()));
-  }
+  if (key.removal == Key::Removal::Always) return deleteTree(parent, key);
   RegKey handle;
   LSTATUS status = RegOpenKeyExW(parent, key.name.c_str(), 0, KEY_READ, handle.put());
   if (status != ERROR_SUCCESS) return ignoreMissing(status);
