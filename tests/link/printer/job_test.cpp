@@ -51,7 +51,8 @@ TEST_F(SendJob, SendsTheDocumentAndEveryLayerThatHasAnImage) {
   EXPECT_EQ(enet.getGraphicsCount(), 3U);
 }
 
-TEST_F(SendJob, OtherJobsLeaveTheHeldLayersOut) {
+TEST_F(SendJob, ACalibrationTableGoesWithoutTheHeldLayersAndNeverCountsAsEncrypted) {
+  configVars.encryptionEnabled = true;
   send(JobType::CalibrationTable, SendLayers::No);
   EXPECT_THAT(packets(), ElementsAre(160, 161, 161, 162));
   EXPECT_EQ(enetStream.writes.at(1), wire("{24000000}"));
