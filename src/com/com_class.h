@@ -11,6 +11,7 @@
 #include "core/error_reporting.h"
 #include "core/scope_string.h"
 #include "platform/com_object.h"
+#include "platform/module.h"
 
 namespace tavrin {
 
@@ -47,6 +48,7 @@ class ComClass : public DualObject<Interface>, protected ErrorReporting {
   // Runs a member's body and gives S_OK, or reports what the body threw.
   template <class Body>
   HRESULT guarded(const char* method, Body&& body) noexcept {
+    if (isProcessExiting()) return RPC_E_DISCONNECTED;
     // Waits pump messages, so the caller can release this object before the body is done.
     const ComPtr<IUnknown> keepAlive(&this->controllingUnknown());
     const ScopeString scope(method);

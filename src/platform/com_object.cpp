@@ -4,6 +4,7 @@
 #include <ole2.h>
 
 #include "platform/handle.h"
+#include "platform/module.h"
 
 namespace tavrin {
 namespace {
@@ -59,6 +60,7 @@ ULONG ComObject::Inner::AddRef() { return ++mReferences; }
 
 ULONG ComObject::Inner::Release() {
   if (const ULONG left = --mReferences; left != 0) return left;
+  if (isProcessExiting()) return 0;  // what the object needs for an orderly end may be gone
 
   const ModuleLock untilFreed;
   mReferences = kDying;

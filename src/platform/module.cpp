@@ -3,9 +3,14 @@
 // The linker's name for the start of the image.
 extern "C" IMAGE_DOS_HEADER __ImageBase;  // NOLINT(bugprone-reserved-identifier)
 
+// In ntdll, but in no header.
+extern "C" BOOLEAN NTAPI RtlDllShutdownInProgress();
+
 namespace tavrin {
 
 HMODULE thisModule() noexcept { return reinterpret_cast<HMODULE>(&__ImageBase); }
+
+bool isProcessExiting() noexcept { return RtlDllShutdownInProgress() != FALSE; }
 
 std::wstring modulePath(HMODULE module) {
   for (std::wstring path(MAX_PATH, L'\0');; path.resize(path.size() * 2)) {

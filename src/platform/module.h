@@ -11,6 +11,10 @@ namespace tavrin {
 
 HMODULE thisModule() noexcept;
 
+// Whether the system has ended the other threads and is taking the DLLs down. A caller's DLL may
+// still call this one then, after our globals, or Winsock's, have ended.
+bool isProcessExiting() noexcept;
+
 // The full path of a module's file; empty when the system won't say.
 std::wstring modulePath(HMODULE module);
 

@@ -8,8 +8,11 @@
 
 namespace tavrin {
 
-// While the thread is started, this module stays loaded: a program that unloads it without having
+// While the thread runs, this module stays loaded: a program that unloads it without having
 // released its objects would otherwise leave the thread running in unmapped code.
+//
+// It can be stopped under the loader lock, as it is when a caller's DLL is unloaded and releases
+// its objects. No thread can begin or end meanwhile, so only the body is awaited without a limit.
 //
 // One thread at a time may start and stop it.
 class Thread {
@@ -40,9 +43,11 @@ class Thread {
 
  private:
   static DWORD WINAPI run(void* self) noexcept;
+  bool waitForBody(DWORD timeout) const noexcept;
 
-  Library mModule;
   Handle mStop;
+  Handle mBegun;
+  Handle mBodyEnded;
   std::function<void()> mBody;
   Handle mThread;
 };
