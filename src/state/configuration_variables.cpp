@@ -12,6 +12,7 @@ void ConfigurationVariables::forgetPrinter() {
   ClearFilmData();
   ClearLaminateData();
   ribbonDataValid = filmDataValid = laminateDataValid = false;
+  transferType = TransferType::SingleSided;
   ethernetSnmpEnabled = false;
   usbReadTimeout = usbWriteTimeout = 0;
   ocpLanguage.clear();

@@ -143,8 +143,8 @@ struct ConfigurationVariables : PrinterIdData, ConfigurationData {
   void ClearLUTData() { calLUTEntries = {}; }
 
   // Drops what must not be taken for the next printer's, or the next firmware's: the configuration,
-  // the media with their marks, the SNMP switch, the USB time-outs and the panel language. The
-  // identity stays.
+  // the media with their marks, the transfer type, the SNMP switch, the USB time-outs and the panel
+  // language. The identity stays.
   void forgetPrinter();
 
   // These outlast ResetConfigVars, so a reply that lacks one leaves the value read before.

@@ -54,6 +54,7 @@ TEST(ConfigurationVariables, ForgettingThePrinterKeepsItsIdentity) {
   ConfigurationVariables config = filledConfiguration();
   config.forgetPrinter();
   EXPECT_THAT(interfaceSettings(config), testing::FieldsAre(false, 0, 0, ""));
+  EXPECT_EQ(config.transferType, TransferType::SingleSided);
   EXPECT_FALSE(config.configDataValid || config.ribbonDataValid || config.filmDataValid ||
                config.laminateDataValid);
   EXPECT_EQ(config.ribbon.type + config.film.type + config.topLaminateMedia.type +
