@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include "core/scope_string.h"
+#include "core/var_utils.h"
 
 namespace tavrin {
 
@@ -83,6 +84,11 @@ const CapabilitiesVariables& Call::capabilities() {
   return capVars;
 }
 
+void Call::refreshAlarm() {
+  Error ignored;
+  helpers.getResponseHeader(response, ignored);
+}
+
 std::string Call::readStatus(StatusType type) {
   std::string reply = helpers.getStatus(type, response, error);
   check();
@@ -98,6 +104,11 @@ void Call::controlDevice(DeviceCommand command, std::string_view value, std::int
   printer().deviceControl(XMLConfig::BuildDeviceCntrlCmd(command, value, iterations), response,
                           error);
   check();
+}
+
+void Call::handOutLines(VARIANT* out, const Helpers::Lines& lines) {
+  check();
+  if (SUCCEEDED(result)) result = VarUtils::StringVectortoVariant(lines, out);
 }
 
 }  // namespace tavrin

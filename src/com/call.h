@@ -57,6 +57,9 @@ class Call {
   const ConfigurationVariables& configuration();
   const CapabilitiesVariables& capabilities();
 
+  // For a member that knows its answer: asks the printer for its alarm, and does without a reply.
+  void refreshAlarm();
+
   // One status document, afresh. An empty one gives 65007.
   std::string readStatus(StatusType type);
 
@@ -66,6 +69,10 @@ class Call {
   // Sends one device-control document.
   void controlDevice(DeviceCommand command, std::string_view value = {},
                      std::int32_t iterations = 0);
+
+  // Hands out what a read brought, unless that failed or is empty. The first array that can't be
+  // made becomes the member's result, and no more are tried.
+  void handOutLines(VARIANT* out, const Helpers::Lines& lines);
 
   Session& session;
   JobVariables& jobVars = session.jobVars;

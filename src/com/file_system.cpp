@@ -50,9 +50,7 @@ HRESULT CFileSystem::onFiles(const char* method, short* alarmCode, Body body) {
 HRESULT CFileSystem::GetVolumesList(VARIANT* volumes, short* alarmCode) {
   return onFiles("GetVolumesList", alarmCode, [&](Call& call) {
     requireNamed(volumes, "volumes");
-    const Helpers::Lines names = call.helpers.getVolumeList(call.response, call.error);
-    call.check();
-    call.result = VarUtils::StringVectortoVariant(names, volumes);
+    call.handOutLines(volumes, call.helpers.getVolumeList(call.response, call.error));
   });
 }
 
@@ -63,9 +61,8 @@ HRESULT CFileSystem::GetDirectoryList(BSTR directory, VARIANT* directories, VARI
     requireNamed(directories, "directories");
     requireNamed(files, "files");
     const DirectoryListing listing = call.helpers.getDirectoryList(path, call.response, call.error);
-    call.check();
-    call.result = VarUtils::StringVectortoVariant(listing.directories, directories);
-    if (SUCCEEDED(call.result)) call.result = VarUtils::StringVectortoVariant(listing.files, files);
+    call.handOutLines(directories, listing.directories);
+    call.handOutLines(files, listing.files);
   });
 }
 

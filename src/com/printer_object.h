@@ -20,6 +20,8 @@ void handOut(Out* out, const Value& value) {
     *out = toVariantBool(value);
   } else if constexpr (std::convertible_to<Value, std::string_view>) {
     *out = VarUtils::StringtoBstr(value).Detach();
+  } else if constexpr (std::convertible_to<Value, std::wstring_view>) {
+    *out = VarUtils::WStringtoBstr(value).Detach();
   } else {
     *out = static_cast<Out>(value);
   }
@@ -87,14 +89,14 @@ class PrinterObject : public ComClass<Interface>, public SessionMember {
     });
   }
 
-  // And for one that returns the printer's alarm, which a failure leaves unwritten.
+  // And for one that returns the printer's alarm, which a reported failure leaves unwritten.
   template <class Body>
   HRESULT onPrinter(const char* method, short* alarmCode, Body&& body) noexcept {
     return onPrinter(method, [&](Call& call) {
       requireNonNull(alarmCode);
       body(call);
       call.check();
-      if (SUCCEEDED(call.result)) handOut(alarmCode, call.response.alarmCode);
+      handOut(alarmCode, call.response.alarmCode);
     });
   }
 

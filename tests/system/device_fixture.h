@@ -70,15 +70,6 @@ inline void answerNext(Rig& rig, Code code, std::string data) {
   rig.printer.inject({.kind = FaultKind::Canned, .command = code, .data = std::move(data)});
 }
 
-inline std::string noData(const char* member) {
-  return failure(member, 65007, "SDK: Insufficient data received from device.\r\n");
-}
-
-// For the printer's own codes, whatever their text.
-inline HRESULT refusal(std::int32_t code) {
-  return MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, code);
-}
-
 // The results of GetRibbonParams or GetFilmParams, with bars between them.
 inline std::string describeMedia(Client& client, decltype(&IDevice::GetRibbonParams) member) {
   std::array<LONG, 3> n{};

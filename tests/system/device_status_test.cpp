@@ -32,6 +32,12 @@ TEST(DeviceStatus, GivesTheGeneralStatusEvenOfAFailedRead) {
   EXPECT_THAT(n, ElementsAre(1, 2, 3, 4, 5, 6, 7, 8));
   EXPECT_EQ(state.str(), "printing");
 
+  // The state is widened byte by byte, as the laminator's is, whatever the code page.
+  answerNext(rig, Code::GetStatus,
+             "<get_general_status><printer_state>\xE9</printer_state></get_general_status>");
+  EXPECT_TRUE(ok(readEx()));
+  EXPECT_EQ(state.str(), narrow(L"\uFFE9"));
+
   rig.printer.change([](State& printer) { printer.status.alarm = 4001; });
   rig.printer.inject({.kind = FaultKind::PrinterError, .command = Code::GetStatus});
   EXPECT_EQ(readEx(), refusal(3008));

@@ -176,7 +176,7 @@ TEST_F(FileSystemTest, AReadThatBreaksOffFailsAndBringsNothing) {
     printer.inject(fault);
     _variant_t data;
     alarm = -1;
-    EXPECT_EQ(read(&data), MAKE_HRESULT(1, FACILITY_ITF, id));
+    EXPECT_EQ(read(&data), refusal(id));
     EXPECT_EQ(data.vt, VT_EMPTY);
     EXPECT_EQ(alarm, -1);
     EXPECT_TRUE(printer.waitUntilDisconnected());
@@ -192,26 +192,28 @@ TEST_F(FileSystemTest, AWriteThatBreaksOffFailsAndSendsNoMore) {
   for (const auto& [kind, id] :
        {std::pair{FaultKind::Cut, 65004}, {FaultKind::PrinterError, 3008}}) {
     printer.inject({.kind = kind, .command = Code::FileSystem, .skip = 2});
-    EXPECT_EQ(write(byteArray(noise(200'000))), MAKE_HRESULT(1, FACILITY_ITF, id));
+    EXPECT_EQ(write(byteArray(noise(200'000))), refusal(id));
     EXPECT_EQ(requests().size(), 3U);
     EXPECT_TRUE(stored() == noise(65'516));
   }
   printer.inject({.kind = FaultKind::Oversized, .command = Code::FileSystem, .size = 4097});
-  EXPECT_EQ(write(byteArray(noise(1))), MAKE_HRESULT(1, FACILITY_ITF, 65012));
+  EXPECT_EQ(write(byteArray(noise(1))), refusal(65012));
 }
 
 TEST_F(FileSystemTest, AListingThatCannotBeReadOrHandedOutFails) {
   store(R"(flash\a.bin)", {1});
   printer.inject({.kind = FaultKind::MalformedXml, .command = Code::FileSystem});
-  EXPECT_EQ(list(L"flash"), MAKE_HRESULT(1, FACILITY_ITF, 65010));
+  EXPECT_EQ(list(L"flash"), refusal(65010));
   printer.inject({.kind = FaultKind::Canned, .command = Code::FileSystem, .data = "<other/>"});
-  EXPECT_EQ(files->GetVolumesList(&names, &alarm), MAKE_HRESULT(1, FACILITY_ITF, 65009));
+  EXPECT_EQ(files->GetVolumesList(&names, &alarm), refusal(65009));
 
   _variant_t locked = byteArray(noise(1));
   SafeArrayLock(locked.parray);
+  printer.change([](State& state) { state.status.alarm = 4001; });
   EXPECT_EQ(files->GetDirectoryList(bstr(L"flash"), &locked, &names, &alarm), DISP_E_ARRAYISLOCKED);
   SafeArrayUnlock(locked.parray);
   EXPECT_EQ(names.vt, VT_EMPTY);
+  EXPECT_EQ(alarm, 4001);  // the printer did answer
 }
 
 TEST_F(FileSystemTest, WritesNothingButBytes) {

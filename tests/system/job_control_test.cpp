@@ -246,9 +246,9 @@ TEST(JobControlObject, ReadsTheCapabilitiesUntilItHasThem) {
   rig.printer.inject(
       {.kind = FaultKind::PrinterError, .command = Code::GetCapabilities, .times = 3});
   ComPtr<ICustomMagSettings> tracks;
-  EXPECT_EQ(rig.control->put_MagCoercivity(LowCo), HRESULT(0x80040000 + 3008));
-  EXPECT_EQ(rig.control->get_CustomMagSettings(&tracks), HRESULT(0x80040000 + 3008));
-  EXPECT_EQ(rig.control->SmartCardConfiguration(Front, None, 0), HRESULT(0x80040000 + 3008));
+  EXPECT_EQ(rig.control->put_MagCoercivity(LowCo), refusal(3008));
+  EXPECT_EQ(rig.control->get_CustomMagSettings(&tracks), refusal(3008));
+  EXPECT_EQ(rig.control->SmartCardConfiguration(Front, None, 0), refusal(3008));
   EXPECT_EQ(changes(rig), Values{});
 
   rig.printer.clearRecord();
@@ -302,6 +302,12 @@ TEST(JobControlObject, KeepsTheEncryptionChoiceForOneJob) {
   EXPECT_TRUE(ok(rig.control->ConfigureDataEncryption(NoEncryption, 0, 1)));
   EXPECT_THAT(choice(), testing::ElementsAre(NoEncryption, 0, -1));
   rig.printCard();
+  EXPECT_THAT(choice(), testing::ElementsAre(AES, -1, -1));
+
+  // A change of settings drops the printer's security flags, and a choice then needs them again.
+  ASSERT_TRUE(ok(rig.device->put_LCDContrast(30)));
+  rig.printer.inject({.kind = FaultKind::PrinterError, .command = Code::GetStatus});
+  EXPECT_EQ(rig.control->ConfigureDataEncryption(NoEncryption, 0, 0), refusal(3008));
   EXPECT_THAT(choice(), testing::ElementsAre(AES, -1, -1));
 
   EXPECT_EQ(outcome(rig.control->GetDataEncryptionConfiguration(&type, &document, nullptr)),

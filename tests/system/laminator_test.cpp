@@ -202,9 +202,9 @@ TEST_F(LaminatorTest, ReadsCountersSensorsAndStatusDespiteAnAlarm) {
 TEST_F(LaminatorTest, ReadingsThatAreMissingLeaveTheCallersVariant) {
   const std::pair<const char*, HRESULT> cases[] = {
       {"<get_laminator_up_times><other>1</other></get_laminator_up_times>", S_OK},
-      {"", 0x8004FDEF},
-      {"<other/>", 0x8004FDF1},
-      {"<cut", 0x8004FDF2},
+      {"", refusal(65007)},
+      {"<other/>", refusal(65009)},
+      {"<cut", refusal(65010)},
   };
   for (const auto& [reply, result] : cases) {
     printer.inject(

@@ -71,6 +71,10 @@ std::string reservedElsewhere(const char* member) {
   return failure(member, 65018, "SDK: Device in session with another host.\r\n");
 }
 
+std::string noData(const char* member) {
+  return failure(member, 65007, "SDK: Insufficient data received from device.\r\n");
+}
+
 std::string OutText::str() const { return narrow(mText); }
 
 std::string narrow(const wchar_t* text) {

@@ -48,6 +48,12 @@ std::string notOpen(const char* member);
 std::string invalidArgument(const char* member, const std::string& text = "");  // or the table's
 std::string invalidDevice(const char* member);
 std::string reservedElsewhere(const char* member);
+std::string noData(const char* member);
+
+// The HRESULT of an error id, where its text doesn't matter.
+constexpr HRESULT refusal(std::int32_t id) {
+  return MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, id);
+}
 
 // A value outside its enumeration, which a caller can pass though the compiler frowns on it.
 template <class Enum>

@@ -183,8 +183,7 @@ TEST(Reading, AFailedExchangeCancelsTheJobAndIsReportedEvenIfTheCancelFails) {
   jam.code = 4003;
   const std::pair<Fault, std::string> cases[] = {
       {jam, failure("ReadMagData", 4003, "Media: Card jam.\r\n")},
-      {fetchGives(""),
-       failure("ReadMagData", 65007, "SDK: Insufficient data received from device.\r\n")},
+      {fetchGives(""), noData("ReadMagData")},
       {fetchGives(R"(<data action_id="9"><mag><track1>OTHER</track1></mag></data>)"),
        failure("ReadMagData", 9001, "ActionID mismatch: expected 3, received 9")},
   };

@@ -95,7 +95,7 @@ TEST(Reservation, LeavesAnUnknownTypeToThePrinter) {
   Rig rig;
   LONG token = -1;
   EXPECT_EQ(rig.job->ReserveDevice(static_cast<ReservationTypeEnum>(3), &token, &rig.alarm),
-            static_cast<HRESULT>(0x80040000 + 3004));
+            refusal(3004));
   EXPECT_EQ(token, 0);
 }
 

@@ -36,9 +36,8 @@ HRESULT CDevice::GetCalibrationTableNames(VARIANT* defaultTableNames, VARIANT* i
   return onPrinter("GetCalibrationTableNames", alarmCode, [&](Call& call) {
     requireNonNull(defaultTableNames, installedTableNames);
     const auto [first, second] = call.configuration().calLUTEntries;
-    handOutLines(call, defaultTableNames, {first.defaultName, second.defaultName}, alarmCode);
-    if (FAILED(call.result)) return;
-    handOutLines(call, installedTableNames, {first.currentName, second.currentName}, alarmCode);
+    call.handOutLines(defaultTableNames, {first.defaultName, second.defaultName});
+    call.handOutLines(installedTableNames, {first.currentName, second.currentName});
   });
 }
 

@@ -189,14 +189,6 @@ class CDevice final : public PrinterObject<IDevice> {
     call.check();
     return result;
   }
-
-  // Ends a read that gives an array. If that can't be made, the caller still gets the alarm.
-  static void handOutLines(Call& call, VARIANT* out, const Helpers::Lines& lines,
-                           short* alarmCode) {
-    call.check();
-    handOut(alarmCode, call.response.alarmCode);
-    call.result = VarUtils::StringVectortoVariant(lines, out);
-  }
 };
 
 }  // namespace tavrin

@@ -19,8 +19,7 @@ void refreshMedia(Call& call, bool isCached, const MediaOut& out) {
                  out.panelsRemaining);
   setToZero(out.type, out.initialSize, out.panelsRemaining);
   if (isCached) {
-    Error ignored;  // this is only for a fresh alarm; the answer is known without it
-    call.helpers.getResponseHeader(call.response, ignored);
+    call.refreshAlarm();
   } else {
     call.helpers.getMediaStatus(call.response, call.error);
     call.check();
@@ -67,8 +66,9 @@ HRESULT CDevice::GetCustomCardConfiguration(BYTE cardNumber, BSTR* xmlCardConfig
     const std::string reply = call.helpers.getConfig(call.response, call.error);
     // A failure leaves the caller an empty text.
     std::string card;
-    if (call.error.isOk())
+    if (call.error.isOk()) {
       card = XMLParser::buildCustomCardConfiguration(reply, cardNumber, call.error);
+    }
     handOut(xmlCardConfig, card);
   });
 }

@@ -8,10 +8,10 @@ HRESULT CDevice::GetNetworkParams(BSTR* mac, BSTR* ipAddress, BSTR* submask, BST
   return onPrinter("GetNetworkParams", alarmCode, [&](Call& call) {
     requireNonNull(mac, ipAddress, submask, gateway, dhcpEnabled);
     const NetworkParamsRecord params = readAfresh(call, XMLParser::parseNetworkParams);
-    handOut(mac, params.macAddress);
-    handOut(ipAddress, params.ipAddress);
-    handOut(submask, params.subnetMask);
-    handOut(gateway, params.gateway);
+    handOut(mac, VarUtils::StringtoWString(params.macAddress));
+    handOut(ipAddress, VarUtils::StringtoWString(params.ipAddress));
+    handOut(submask, VarUtils::StringtoWString(params.subnetMask));
+    handOut(gateway, VarUtils::StringtoWString(params.gateway));
     handOut(dhcpEnabled, params.dhcpEnabled);
   });
 }

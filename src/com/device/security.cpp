@@ -35,7 +35,7 @@ Key toKey(const VARIANT& value, const KeyComplaints& complaints) {
   return Key(bytes.elements());
 }
 
-void requireLock(const Call& call) { Call::requireModel(!call.configVars.isBorvan); }
+void requireLockableModel(const Call& call) { Call::requireModel(!call.configVars.isBorvan); }
 
 void sendAction(Call& call, SecureActionType type, std::optional<std::int32_t> timeout = {}) {
   call.requireNoForeignReservation();
@@ -61,28 +61,28 @@ HRESULT CDevice::get_EncryptionEnabled(VARIANT_BOOL* pVal) {
 
 HRESULT CDevice::LockPrinter(short* alarmCode) {
   return onPrinter("LockPrinter", alarmCode, [](Call& call) {
-    requireLock(call);
+    requireLockableModel(call);
     sendAction(call, SecureActionType::LockPrinter);
   });
 }
 
 HRESULT CDevice::UnlockPrinter(LONG timeout, short* alarmCode) {
   return onPrinter("UnlockPrinter", alarmCode, [&](Call& call) {
-    requireLock(call);
+    requireLockableModel(call);
     sendAction(call, SecureActionType::UnlockPrinter, timeout);
   });
 }
 
 HRESULT CDevice::get_IsPrinterLocked(VARIANT_BOOL* pVal) {
   return getProperty("IsPrinterLocked", pVal, [](Call& call) {
-    requireLock(call);
+    requireLockableModel(call);
     return call.helpers.getGeneralStatusRecord(call.response, call.error).printer_lock == "locked";
   });
 }
 
 HRESULT CDevice::put_PrinterLockKey(VARIANT key) {
   return onPrinter("SetPrinterLockKey", [&](Call& call) {
-    requireLock(call);
+    requireLockableModel(call);
     const Key converted = toKey(key, kLockKey);
     call.requireNoForeignReservation();
     call.printer().keys().printerLock = converted;

@@ -28,7 +28,7 @@ void readPrinterStatus(Call& call, const StatusOut& out) {
   requireNonNull(out.status, out.error, out.warning, out.jobsPending, out.jobsActive,
                  out.jobsComplete, out.jobErrors, out.jobsTotal, out.nextActionID);
   const GeneralStatus status = call.helpers.getGeneralStatus(call.response, call.error);
-  handOut(out.status, status.printer_state);
+  handOut(out.status, VarUtils::StringtoWString(status.printer_state));
   handOut(out.error, status.error);
   handOut(out.warning, status.warning);
   handOut(out.jobsPending, status.num_jobs_receiving_or_pending);
@@ -80,7 +80,7 @@ HRESULT CDevice::GetStatusMessageString(LONG statusCode, BSTR* message) {
     const DeviceLocks locks(owner.get());
     if (!owner || owner->printer == nullptr) Call::fail(ErrorId::Unexpected, Severity::Retry);
     requireNonNull(message);
-    *message = VarUtils::WStringtoBstr(owner->helpers.getStatusMessageString(statusCode)).Detach();
+    handOut(message, owner->helpers.getStatusMessageString(statusCode));
   });
 }
 
@@ -131,16 +131,14 @@ HRESULT CDevice::GetAvailableMemory(MemorySourceEnum memType, LONG* memSize, sho
 HRESULT CDevice::GetSensorStates(VARIANT* sensorStates, short* alarmCode) {
   return onPrinter("GetSensorStates", alarmCode, [&](Call& call) {
     requireNamed(sensorStates, "sensorStates");
-    handOutLines(call, sensorStates, call.helpers.getSensorStates(call.response, call.error),
-                 alarmCode);
+    call.handOutLines(sensorStates, call.helpers.getSensorStates(call.response, call.error));
   });
 }
 
 HRESULT CDevice::GetSensorValues(VARIANT* sensorValues, short* alarmCode) {
   return onPrinter("GetSensorValues", alarmCode, [&](Call& call) {
     requireNamed(sensorValues, "sensorValues");
-    handOutLines(call, sensorValues, call.helpers.getSensorValues(call.response, call.error),
-                 alarmCode);
+    call.handOutLines(sensorValues, call.helpers.getSensorValues(call.response, call.error));
   });
 }
 

@@ -52,7 +52,7 @@ void checkNetworkNames(std::string_view ssid, BSTR bssid) {
                                      ssid.size(), kLongestSsid));
   }
   requireArgument(
-      bssid == nullptr || *bssid == L'\0' || Helpers::validateBssid(bssid),
+      !hasText(bssid) || Helpers::validateBssid(bssid),
       "Invalid 'bssid' value, must contain six hexadecimal numbers separated by colons.");
 }
 
@@ -144,8 +144,7 @@ HRESULT CDevice::GetWirelessStatus(VARIANT* wirelessStatus, short* alarmCode) {
   return onPrinter("GetWirelessStatus", alarmCode, [&](Call& call) {
     requireNamed(wirelessStatus, "wirelessStatus");
     requireWiFi(call);
-    handOutLines(call, wirelessStatus, call.helpers.getWirelessStatus(call.response, call.error),
-                 alarmCode);
+    call.handOutLines(wirelessStatus, call.helpers.getWirelessStatus(call.response, call.error));
   });
 }
 
@@ -153,8 +152,7 @@ HRESULT CDevice::GetWirelessRadioStatus(VARIANT* radioStatus, short* alarmCode) 
   return onPrinter("GetWirelessRadioStatus", alarmCode, [&](Call& call) {
     requireNamed(radioStatus, "radioStatus");
     requireWiFi(call);
-    handOutLines(call, radioStatus, call.helpers.getWirelessRadioStatus(call.response, call.error),
-                 alarmCode);
+    call.handOutLines(radioStatus, call.helpers.getWirelessRadioStatus(call.response, call.error));
   });
 }
 

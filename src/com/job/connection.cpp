@@ -35,7 +35,7 @@ HRESULT CJob::GetPrinters(ConnectionTypeEnum conType, VARIANT* printerList) {
     if (conType != USB) {
       std::ranges::move(call.session.enetPrinter.enumeratePrinters(), std::back_inserter(names));
     }
-    call.result = VarUtils::StringVectortoVariant(names, printerList);
+    call.handOutLines(printerList, names);
   });
   if (result != S_OK) dropUsbPrinter();
   return result;

@@ -42,7 +42,7 @@ HRESULT CJobControl::GetAvailableCardTypes(VARIANT* cardTypes) {
   return onPrinter("GetAvailableCardTypes", [&](Call& call) {
     requireNamed(cardTypes, "cardTypes");
     refreshCardTypes(call);
-    call.result = VarUtils::StringVectortoVariant(call.jobVars.cardValues(), cardTypes);
+    call.handOutLines(cardTypes, call.jobVars.cardValues());
   });
 }
 

@@ -9,20 +9,22 @@ class CCustomMagSettings final : public PrinterObject<ICustomMagSettings> {
  public:
   CCustomMagSettings() : PrinterObject(CLSID_CustomMagSettings) {}
 
-  HRESULT SetMagTrackDensity(MagTrackNumberEnum trkNumber, LONG density) override;
-  HRESULT GetMagTrackDensity(MagTrackNumberEnum trkNumber, LONG* density) override;
-  HRESULT SetMagTrackSentinelFormat(MagTrackNumberEnum trkNumber, MagDataFormatEnum format,
-                                    BSTR start, BSTR end) override;
-  HRESULT GetMagTrackSentinelFormat(MagTrackNumberEnum trkNumber, MagDataFormatEnum* format,
-                                    BSTR* start, BSTR* end) override;
-  HRESULT SetMagTrackBitsPerChar(MagTrackNumberEnum trkNumber, unsigned char bitsPerChar) override;
-  HRESULT GetMagTrackBitsPerChar(MagTrackNumberEnum trkNumber, unsigned char* bitsPerChar) override;
-  HRESULT SetMagTrackDataParity(MagTrackNumberEnum trkNumber,
-                                MagDataCharParityEnum dataParity) override;
-  HRESULT GetMagTrackDataParity(MagTrackNumberEnum trkNumber,
-                                MagDataCharParityEnum* dataParity) override;
-  HRESULT SetMagTrackEncodingType(MagTrackNumberEnum trkNumber,
-                                  MagEncodingTypeEnum encodingType) override;
+  STDMETHODIMP SetMagTrackDensity(MagTrackNumberEnum trkNumber, LONG density) override;
+  STDMETHODIMP GetMagTrackDensity(MagTrackNumberEnum trkNumber, LONG* density) override;
+  STDMETHODIMP SetMagTrackSentinelFormat(MagTrackNumberEnum trkNumber, MagDataFormatEnum format,
+                                         BSTR start, BSTR end) override;
+  STDMETHODIMP GetMagTrackSentinelFormat(MagTrackNumberEnum trkNumber, MagDataFormatEnum* format,
+                                         BSTR* start, BSTR* end) override;
+  STDMETHODIMP SetMagTrackBitsPerChar(MagTrackNumberEnum trkNumber,
+                                      unsigned char bitsPerChar) override;
+  STDMETHODIMP GetMagTrackBitsPerChar(MagTrackNumberEnum trkNumber,
+                                      unsigned char* bitsPerChar) override;
+  STDMETHODIMP SetMagTrackDataParity(MagTrackNumberEnum trkNumber,
+                                     MagDataCharParityEnum dataParity) override;
+  STDMETHODIMP GetMagTrackDataParity(MagTrackNumberEnum trkNumber,
+                                     MagDataCharParityEnum* dataParity) override;
+  STDMETHODIMP SetMagTrackEncodingType(MagTrackNumberEnum trkNumber,
+                                       MagEncodingTypeEnum encodingType) override;
 };
 
 }  // namespace tavrin

@@ -15,86 +15,88 @@ class CJobControl final : public PrinterObject<IJobControl> {
   }
 
   // The card and its way through the printer (card.cpp).
-  HRESULT JobConfiguration(FeederSourceEnum cardSrc, BSTR card, LONG cardSize,
-                           DataSourceEnum dataSrc, VARIANT_BOOL deleteJob) override;
-  HRESULT get_FeederSource(FeederSourceEnum* pVal) override;
-  HRESULT put_FeederSource(FeederSourceEnum newVal) override;
-  HRESULT get_CardThickness(LONG* pVal) override;
-  HRESULT put_CardThickness(LONG newVal) override;
-  HRESULT get_DataSource(DataSourceEnum* pVal) override;
-  HRESULT put_DataSource(DataSourceEnum newVal) override;
-  HRESULT get_Destination(DestinationTypeEnum* pVal) override;
-  HRESULT put_Destination(DestinationTypeEnum newVal) override;
-  HRESULT get_DeleteAfter(VARIANT_BOOL* pVal) override;
-  HRESULT put_DeleteAfter(VARIANT_BOOL newVal) override;
-  HRESULT get_EnableOCPReprint(VARIANT_BOOL* pVal) override;
-  HRESULT put_EnableOCPReprint(VARIANT_BOOL newVal) override;
+  STDMETHODIMP JobConfiguration(FeederSourceEnum cardSrc, BSTR card, LONG cardSize,
+                                DataSourceEnum dataSrc, VARIANT_BOOL deleteJob) override;
+  STDMETHODIMP get_FeederSource(FeederSourceEnum* pVal) override;
+  STDMETHODIMP put_FeederSource(FeederSourceEnum newVal) override;
+  STDMETHODIMP get_CardThickness(LONG* pVal) override;
+  STDMETHODIMP put_CardThickness(LONG newVal) override;
+  STDMETHODIMP get_DataSource(DataSourceEnum* pVal) override;
+  STDMETHODIMP put_DataSource(DataSourceEnum newVal) override;
+  STDMETHODIMP get_Destination(DestinationTypeEnum* pVal) override;
+  STDMETHODIMP put_Destination(DestinationTypeEnum newVal) override;
+  STDMETHODIMP get_DeleteAfter(VARIANT_BOOL* pVal) override;
+  STDMETHODIMP put_DeleteAfter(VARIANT_BOOL newVal) override;
+  STDMETHODIMP get_EnableOCPReprint(VARIANT_BOOL* pVal) override;
+  STDMETHODIMP put_EnableOCPReprint(VARIANT_BOOL newVal) override;
 
   // Card types (card_types.cpp).
-  HRESULT get_CardType(BSTR* pVal) override;
-  HRESULT put_CardType(BSTR newVal) override;
-  HRESULT GetAvailableCardTypes(VARIANT* cardTypes) override;
-  HRESULT GetCardTypeInformation(BSTR cardType, BSTR* xmlCardData) override;
+  STDMETHODIMP get_CardType(BSTR* pVal) override;
+  STDMETHODIMP put_CardType(BSTR newVal) override;
+  STDMETHODIMP GetAvailableCardTypes(VARIANT* cardTypes) override;
+  STDMETHODIMP GetCardTypeInformation(BSTR cardType, BSTR* xmlCardData) override;
 
   // How each side's images lie (sides.cpp).
-  HRESULT SideConfiguration(SideEnum side, OrientationEnum imgOrientation, RotationEnum imgRotation,
-                            SharpnessLevelEnum imgSharpness) override;
-  HRESULT get_OrientationFront(OrientationEnum* pVal) override;
-  HRESULT put_OrientationFront(OrientationEnum newVal) override;
-  HRESULT get_OrientationBack(OrientationEnum* pVal) override;
-  HRESULT put_OrientationBack(OrientationEnum newVal) override;
-  HRESULT get_RotationFront(RotationEnum* pVal) override;
-  HRESULT put_RotationFront(RotationEnum newVal) override;
-  HRESULT get_RotationBack(RotationEnum* pVal) override;
-  HRESULT put_RotationBack(RotationEnum newVal) override;
-  HRESULT get_SharpnessLevelFront(SharpnessLevelEnum* pVal) override;
-  HRESULT put_SharpnessLevelFront(SharpnessLevelEnum newVal) override;
-  HRESULT get_SharpnessLevelBack(SharpnessLevelEnum* pVal) override;
-  HRESULT put_SharpnessLevelBack(SharpnessLevelEnum newVal) override;
+  STDMETHODIMP SideConfiguration(SideEnum side, OrientationEnum imgOrientation,
+                                 RotationEnum imgRotation,
+                                 SharpnessLevelEnum imgSharpness) override;
+  STDMETHODIMP get_OrientationFront(OrientationEnum* pVal) override;
+  STDMETHODIMP put_OrientationFront(OrientationEnum newVal) override;
+  STDMETHODIMP get_OrientationBack(OrientationEnum* pVal) override;
+  STDMETHODIMP put_OrientationBack(OrientationEnum newVal) override;
+  STDMETHODIMP get_RotationFront(RotationEnum* pVal) override;
+  STDMETHODIMP put_RotationFront(RotationEnum newVal) override;
+  STDMETHODIMP get_RotationBack(RotationEnum* pVal) override;
+  STDMETHODIMP put_RotationBack(RotationEnum newVal) override;
+  STDMETHODIMP get_SharpnessLevelFront(SharpnessLevelEnum* pVal) override;
+  STDMETHODIMP put_SharpnessLevelFront(SharpnessLevelEnum newVal) override;
+  STDMETHODIMP get_SharpnessLevelBack(SharpnessLevelEnum* pVal) override;
+  STDMETHODIMP put_SharpnessLevelBack(SharpnessLevelEnum newVal) override;
 
   // Print quality (print_quality.cpp, color_names.cpp).
-  HRESULT get_PrintOptimizationMode(PrintOptimizationModeEnum* pVal) override;
-  HRESULT put_PrintOptimizationMode(PrintOptimizationModeEnum newVal) override;
-  HRESULT SetKPanelOptimization(SideEnum side, KPanelOptimizationEnum mode) override;
-  HRESULT KPanelOverwrite(SideEnum side, VARIANT_BOOL enabled) override;
-  HRESULT SetMonoConvType(SideEnum side, MonoConvTypeEnum convType) override;
-  HRESULT put_KPreheatLevelFront(short newVal) override;
-  HRESULT put_KPreheatLevelBack(short newVal) override;
-  HRESULT put_ColorPreheatLevel(short newVal) override;
-  HRESULT IntegerFromColorName(BSTR colorName, int* intValue) override;
+  STDMETHODIMP get_PrintOptimizationMode(PrintOptimizationModeEnum* pVal) override;
+  STDMETHODIMP put_PrintOptimizationMode(PrintOptimizationModeEnum newVal) override;
+  STDMETHODIMP SetKPanelOptimization(SideEnum side, KPanelOptimizationEnum mode) override;
+  STDMETHODIMP KPanelOverwrite(SideEnum side, VARIANT_BOOL enabled) override;
+  STDMETHODIMP SetMonoConvType(SideEnum side, MonoConvTypeEnum convType) override;
+  STDMETHODIMP put_KPreheatLevelFront(short newVal) override;
+  STDMETHODIMP put_KPreheatLevelBack(short newVal) override;
+  STDMETHODIMP put_ColorPreheatLevel(short newVal) override;
+  STDMETHODIMP IntegerFromColorName(BSTR colorName, int* intValue) override;
 
   // The magnetic stripe (magnetic.cpp).
-  HRESULT MagConfiguration(SideEnum side, MagCoercivityEnum coercivity,
-                           MagEncodingTypeEnum encodingType, MagDataFormatEnum trk1Format,
-                           MagDataFormatEnum trk2Format, MagDataFormatEnum trk3Format,
-                           VARIANT_BOOL verify) override;
-  HRESULT get_MagEncodeSide(SideEnum* pVal) override;
-  HRESULT put_MagEncodeSide(SideEnum newVal) override;
-  HRESULT get_MagCoercivity(MagCoercivityEnum* pVal) override;
-  HRESULT put_MagCoercivity(MagCoercivityEnum newVal) override;
-  HRESULT get_MagEncodingType(MagEncodingTypeEnum* pVal) override;
-  HRESULT put_MagEncodingType(MagEncodingTypeEnum newVal) override;
-  HRESULT get_MagDataTrk1Format(MagDataFormatEnum* pVal) override;
-  HRESULT put_MagDataTrk1Format(MagDataFormatEnum newVal) override;
-  HRESULT get_MagDataTrk2Format(MagDataFormatEnum* pVal) override;
-  HRESULT put_MagDataTrk2Format(MagDataFormatEnum newVal) override;
-  HRESULT get_MagDataTrk3Format(MagDataFormatEnum* pVal) override;
-  HRESULT put_MagDataTrk3Format(MagDataFormatEnum newVal) override;
-  HRESULT get_MagVerification(VARIANT_BOOL* pVal) override;
-  HRESULT put_MagVerification(VARIANT_BOOL newVal) override;
-  HRESULT get_CustomMagSettings(ICustomMagSettings** pVal) override;
+  STDMETHODIMP MagConfiguration(SideEnum side, MagCoercivityEnum coercivity,
+                                MagEncodingTypeEnum encodingType, MagDataFormatEnum trk1Format,
+                                MagDataFormatEnum trk2Format, MagDataFormatEnum trk3Format,
+                                VARIANT_BOOL verify) override;
+  STDMETHODIMP get_MagEncodeSide(SideEnum* pVal) override;
+  STDMETHODIMP put_MagEncodeSide(SideEnum newVal) override;
+  STDMETHODIMP get_MagCoercivity(MagCoercivityEnum* pVal) override;
+  STDMETHODIMP put_MagCoercivity(MagCoercivityEnum newVal) override;
+  STDMETHODIMP get_MagEncodingType(MagEncodingTypeEnum* pVal) override;
+  STDMETHODIMP put_MagEncodingType(MagEncodingTypeEnum newVal) override;
+  STDMETHODIMP get_MagDataTrk1Format(MagDataFormatEnum* pVal) override;
+  STDMETHODIMP put_MagDataTrk1Format(MagDataFormatEnum newVal) override;
+  STDMETHODIMP get_MagDataTrk2Format(MagDataFormatEnum* pVal) override;
+  STDMETHODIMP put_MagDataTrk2Format(MagDataFormatEnum newVal) override;
+  STDMETHODIMP get_MagDataTrk3Format(MagDataFormatEnum* pVal) override;
+  STDMETHODIMP put_MagDataTrk3Format(MagDataFormatEnum newVal) override;
+  STDMETHODIMP get_MagVerification(VARIANT_BOOL* pVal) override;
+  STDMETHODIMP put_MagVerification(VARIANT_BOOL newVal) override;
+  STDMETHODIMP get_CustomMagSettings(ICustomMagSettings** pVal) override;
 
   // Chips (smart_card.cpp).
-  HRESULT SmartCardConfiguration(SideEnum side, SmartCardTypeEnum smartCardType,
-                                 VARIANT_BOOL program) override;
+  STDMETHODIMP SmartCardConfiguration(SideEnum side, SmartCardTypeEnum smartCardType,
+                                      VARIANT_BOOL program) override;
 
   // Encryption (encryption.cpp).
-  HRESULT ConfigureDataEncryption(EncryptionTypeEnum encryptionType, VARIANT_BOOL encJobControl,
-                                  VARIANT_BOOL encGraphics) override;
-  HRESULT GetDataEncryptionConfiguration(EncryptionTypeEnum* encryptionType,
-                                         VARIANT_BOOL* encJobControl,
-                                         VARIANT_BOOL* encGraphics) override;
-  HRESULT put_PassPhrase(BSTR newVal) override;
+  STDMETHODIMP ConfigureDataEncryption(EncryptionTypeEnum encryptionType,
+                                       VARIANT_BOOL encJobControl,
+                                       VARIANT_BOOL encGraphics) override;
+  STDMETHODIMP GetDataEncryptionConfiguration(EncryptionTypeEnum* encryptionType,
+                                              VARIANT_BOOL* encJobControl,
+                                              VARIANT_BOOL* encGraphics) override;
+  STDMETHODIMP put_PassPhrase(BSTR newVal) override;
 
  private:
   // Members that do no more than read or store one setting, of the job or of one side. A value

@@ -12,9 +12,7 @@ template <class Parser>
 void listReadings(Call& call, StatusType type, Parser parser, VARIANT* out) {
   requireArgument(out != nullptr, kNullParameter);
   requireLaminator(call);
-  const Helpers::Lines lines = parser(call.readStatus(type), call.error);
-  call.check();
-  call.result = VarUtils::StringVectortoVariant(lines, out);
+  call.handOutLines(out, parser(call.readStatus(type), call.error));
 }
 
 }  // namespace
@@ -106,7 +104,7 @@ HRESULT CLaminator::GetLaminatorStatus(BSTR* status, LONG* errorCode, LONG* jobs
     handOut(jobErrors, general.num_jobs_done_error);
     handOut(jobsTotal, general.num_jobs_total);
     handOut(nextActionID, general.action_id_next);
-    *status = VarUtils::WStringtoBstr(VarUtils::StringtoWString(general.laminator_state)).Detach();
+    handOut(status, VarUtils::StringtoWString(general.laminator_state));
   });
 }
 

@@ -36,10 +36,7 @@ void getOffsets(Call& call, const OffsetPair& pair, LONG* first, LONG* second) {
   requireArgument(first && second, "Return parameter/s cannot be NULL.");
   handOut(first, (call.configVars.*pair.first.setting).value);
   handOut(second, (call.configVars.*pair.second.setting).value);
-
-  // This is only for a fresh alarm. The offsets are good without one.
-  Error ignored;
-  call.helpers.getResponseHeader(call.response, ignored);
+  call.refreshAlarm();
 }
 
 void requireAllowed(const Call& call, const Offset& offset, LONG value) {
