@@ -23,6 +23,7 @@ bool awaitFault(const simulator::Printer& printer) {
 
 TEST(Shutdown, CloseReleaseAndAFailedOpenEndBothThreadsAtOnce) {
   const NetworkPrinter printer;
+  create<IJob>(CLSID_Job);  // the first in a process leaves a thread of the system behind
   const int withoutJob = threadCount();
   const std::function<void(Client&)> endings[] = {
       [](Client& client) { EXPECT_TRUE(ok(client.job->Close())); },
