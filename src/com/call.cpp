@@ -10,7 +10,7 @@ namespace tavrin {
 Call::Call(Session& owner, TQXResponse& lastResponse) : session(owner), response(lastResponse) {}
 
 TVQPrn& Call::printer() const {
-  if (mPrinter == nullptr) fail(ErrorId::DeviceNotOpen);
+  if (!hasPrinter()) fail(ErrorId::DeviceNotOpen);
   return *mPrinter;
 }
 
@@ -65,6 +65,11 @@ void Call::refreshCapabilities() {
 
 void Call::refreshSecurityFlags() {
   if (!configVars.securityFlagsValid) helpers.getResponseHeader(response, error);
+  check();
+}
+
+void Call::refreshMediaStatus() {
+  if (!configVars.laminateDataValid) helpers.getMediaStatus(response, error);
   check();
 }
 

@@ -15,9 +15,10 @@ class Call {
   Call(const Call&) = delete;
   Call& operator=(const Call&) = delete;
 
-  // The printer that was open when the call began. Throws Error 65001 if there was none. If the
-  // caller re-enters with Close, the object stays and its commands fail with 65001.
+  // The printer that was open when the call began. Throws Error 65001 if there was none, or if the
+  // caller has re-entered with Close: the call holds no lock of a printer that is opened after it.
   TVQPrn& printer() const;
+  bool hasPrinter() const { return mPrinter != nullptr && mTimesClosed == session.timesClosed; }
 
   // Throws the failure that the last operation left in `error`. Every printer command clears that
   // first, so check between two of them; the frame checks after the last.
@@ -50,6 +51,7 @@ class Call {
   void refreshConfiguration();
   void refreshCapabilities();
   void refreshSecurityFlags();
+  void refreshMediaStatus();  // goes by the mark of the laminates
   // Caches the authentication and encryption flags of the reply that has just come.
   void noteSecurityFlags();
 
@@ -91,6 +93,7 @@ class Call {
 
  private:
   TVQPrn* mPrinter = session.printer;
+  std::uint32_t mTimesClosed = session.timesClosed;
 };
 
 }  // namespace tavrin

@@ -13,6 +13,7 @@ bool Session::isPrinterOpen() const {
 
 void Session::forgetPrinter() {
   printer = nullptr;
+  ++timesClosed;
   jobVars.Reset();
   jobVars.availableCards.clear();
   configVars.forgetPrinter();

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <mutex>
 #include <string>
 
@@ -39,6 +40,8 @@ struct Session {
   // From Open to Close: one of the two above, and its serial number or its bare address.
   std::atomic<TVQPrn*> printer = nullptr;
   Guarded<std::string> deviceName;
+  // Tells a call that its printer was closed during a wait, even if another is open by then.
+  std::uint32_t timesClosed = 0;
 
   Mutex mutex;
 };

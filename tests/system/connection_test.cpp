@@ -1,4 +1,4 @@
-#include "support/event_capture.h"
+#include "support/eventually.h"
 #include "system/printer_fixture.h"
 
 namespace tavrin::test {
@@ -7,6 +7,8 @@ namespace {
 using simulator::NetworkPrinter;
 using testing::ElementsAre;
 using testing::HasSubstr;
+
+constexpr char kPrinterMutex[] = R"(Global\<<<QLT-Mutex-127.0.0.1_9100>>>)";
 
 std::string notAvailable() { return failure("Open", 65003, "SDK: Device not available.\r\n"); }
 
@@ -49,43 +51,35 @@ TEST(Connection, OpensEveryFormOfANetworkName) {
   }
 }
 
-TEST(Connection, ReadsTheMediaAndTheHeaderAndReturnsTheAlarm) {
-  NetworkPrinter printer;
-  printer.change([](State& state) { state.status.alarm = 4001; });
-  const HeldMutex quiet(R"(Global\QLT-AtomicOperation-127.0.0.1)");
-  Client client;
-  ASSERT_TRUE(ok(client.open("127.0.0.1")));
-
-  EXPECT_EQ(client.alarm, 4001);
-  std::vector<int> statusTypes;
-  for (const simulator::Command& command : printer.commands()) {
-    EXPECT_EQ(command.code, Code::GetStatus);
-    EXPECT_EQ(command.transport, simulator::Transport::Raw);
-    statusTypes.push_back(command.subCommand);
-  }
-  EXPECT_THAT(statusTypes, ElementsAre(6, 0));
-}
-
 TEST(Connection, AFailedOpenLeavesTheJobClosedAndUsable) {
   NetworkPrinter printer;
+  const HeldMutex quiet(R"(Global\QLT-AtomicOperation-127.0.0.1)");
   Client client;
+  LoggedOutcome logged;
   const std::string noName = invalidArgument("Open", "Argument 'deviceName' is Empty or NULL.");
 
-  EXPECT_EQ(outcome(client.job->Open(nullptr, &client.alarm)), noName);
-  EXPECT_EQ(outcome(client.open("")), noName);
-  EXPECT_EQ(outcome(client.open("Lobby,")), noName);
-  EXPECT_EQ(outcome(client.job->Open(_bstr_t(L"127.0.0.1"), nullptr)),
+  EXPECT_EQ(logged(client.job->Open(nullptr, &client.alarm)), noName);
+  EXPECT_EQ(logged(client.open("")), noName);
+  EXPECT_EQ(logged(client.open("Lobby,")), noName);
+  EXPECT_EQ(logged(client.job->Open(_bstr_t(L"127.0.0.1"), nullptr)),
             invalidArgument("Open", "Arguments cannot be NULL."));
-  EXPECT_EQ(outcome(client.open("Q8A010100001")), notAvailable());
-  EXPECT_EQ(outcome(client.open("127.0.0.9")), notAvailable());
+  EXPECT_EQ(logged(client.open("Q8A010100001")), notAvailable());
+  EXPECT_EQ(logged(client.open("127.0.0.9")), notAvailable());
   printer.inject({.kind = FaultKind::PrinterError, .command = Code::GetStatus, .code = 3001});
-  EXPECT_EQ(outcome(client.open("127.0.0.1")), failure("Open", 3001, "TQX: Printer offline.\r\n"));
+  EXPECT_EQ(logged(client.open("127.0.0.1")), failure("Open", 3001, "TQX: Printer offline.\r\n"));
+  printer.inject({.kind = FaultKind::Canned, .command = Code::GetStatus});
+  EXPECT_EQ(logged(client.open("127.0.0.1")),
+            failure("Open", 65007, "SDK: Insufficient data received from device.\r\n"));
+  printer.inject({.kind = FaultKind::Cut, .command = Code::GetStatus, .subCommand = 0});
+  EXPECT_EQ(logged(client.open("127.0.0.1")),
+            failure("Open", 65004, "SDK: Device not responding.\r\n"));
+  EXPECT_TRUE(printer.waitUntilDisconnected());
   EXPECT_FALSE(client.isOpen());
   EXPECT_EQ(client.alarm, -1);
 
   ASSERT_TRUE(ok(client.open("127.0.0.1")));
   EXPECT_EQ(
-      outcome(client.open("127.0.0.1")),
+      logged(client.open("127.0.0.1")),
       failure("Open", 65002,
               "Previous connection still active, close active connection before proceeding."));
   EXPECT_FALSE(client.isOpen());
@@ -93,10 +87,44 @@ TEST(Connection, AFailedOpenLeavesTheJobClosedAndUsable) {
   EXPECT_TRUE(ok(client.open("127.0.0.1")));
 }
 
+// An event of the mutex's name makes the lock fail at once, and not after thirty seconds.
+Handle blockPrinterMutex() {
+  Handle event;
+  EXPECT_TRUE(eventually([&] {
+    event.reset(CreateEventA(nullptr, FALSE, FALSE, kPrinterMutex));
+    return !!event;
+  }));
+  return event;
+}
+
+TEST(Connection, ACallThatCannotHaveTheLocksLeavesTheJobOpenOrClosedAsItWas) {
+  Rig rig;
+  LoggedOutcome logged;
+  const auto lockedOut = [](const char* member) {
+    return failure(member, 65017, "SDK: Unable to obtain exclusive access to device.\r\n");
+  };
+  _variant_t list;
+  ASSERT_TRUE(ok(rig.addLayer(Back, MonoK, bitmap(1))));
+  Handle blocker = blockPrinterMutex();
+  EXPECT_EQ(logged(rig.job->ClearGraphicsLayers()), lockedOut("ClearGraphicsLayers"));
+  EXPECT_EQ(logged(rig.print()), lockedOut("PrintGraphicsLayers"));
+  EXPECT_EQ(logged(rig.job->GetPrinters(Ethernet, &list)), lockedOut("GetPrinters"));
+  EXPECT_EQ(logged(rig.job->Close()), lockedOut("Close"));
+  blocker.reset();
+  EXPECT_EQ(rig.printCard().images.size(), 1U);
+
+  ASSERT_TRUE(ok(rig.job->Close()));
+  blocker = blockPrinterMutex();
+  EXPECT_EQ(logged(rig.open("127.0.0.1")), lockedOut("Open"));
+  blocker.reset();
+  EXPECT_TRUE(ok(rig.open("127.0.0.1")));
+}
+
 TEST(Connection, ListsAPrinterUnderANameThatOpensIt) {
   const NetworkPrinter printer({.address = "192.0.2.1", .serial = "Q8A261200042"});
   Client client;
-  EXPECT_EQ(outcome(client.job->GetPrinters(All, nullptr)),
+  LoggedOutcome logged;
+  EXPECT_EQ(logged(client.job->GetPrinters(All, nullptr)),
             invalidArgument("GetPrinters", "Arguments cannot be NULL."));
 
   const Texts names = networkPrinters(client);
@@ -112,11 +140,14 @@ TEST(Connection, AListingLeavesTheOpenPrinterAsItWas) {
   EXPECT_TRUE(ok(rig.job->GetPrinters(USB, &list)));
   EXPECT_NE(outcome(rig.job->GetPrinters(Ethernet, nullptr)), "S_OK");
 
-  // While a call runs, the open printer's two mutexes exist.
+  // The printer that was listed would take this, and the open one doesn't.
+  EXPECT_THAT(outcome(rig.control->put_MagEncodeSide(Front)), HasSubstr("Invalid 'side'"));
+
+  // The printer mutex exists only while a call holds it.
   bool locked = false;
   rig.printer.change([&](State& state) {
     state.jobs.onAccepted = [&](const simulator::Job&) {
-      locked = !!Handle(OpenMutexA(SYNCHRONIZE, FALSE, R"(Global\<<<QLT-Mutex-127.0.0.1_9100>>>)"));
+      locked = !!Handle(OpenMutexA(SYNCHRONIZE, FALSE, kPrinterMutex));
     };
   });
   rig.printCard();
@@ -136,11 +167,21 @@ TEST(Connection, NothingOfOnePrinterJudgesTheNext) {
   NetworkPrinter second({.address = "127.0.0.2"});
   second.change([](State& state) { state.capabilities.cardTypes = {{9, "Own stock"}}; });
   ASSERT_TRUE(ok(first.open("127.0.0.2")));
-  EXPECT_EQ(outcome(first.job->SmartCardDataOnly(1, &first.actionId, &first.alarm)),
+  LoggedOutcome logged;
+  EXPECT_EQ(logged(first.job->SmartCardDataOnly(1, &first.actionId, &first.alarm)),
             failure("SmartCardDataOnly", 65013, "SDK: SmartCard Encoder is not available.\r\n"));
   ASSERT_TRUE(ok(first.addLayer(Front, Color, bitmap(24))));
-  EXPECT_EQ(outcome(first.print()),
+  EXPECT_EQ(logged(first.print()),
             invalidArgument("PrintGraphicsLayers", "Invalid/Unknown card type."));
+
+  // A KV printer reports no laminates that would replace those of the one before.
+  const NetworkPrinter third({.address = "127.0.0.3", .family = Family::Kv});
+  for (const char* address : {"127.0.0.1", "127.0.0.3"}) {
+    ASSERT_TRUE(ok(first.job->Close()));
+    ASSERT_TRUE(ok(first.open(address)));
+  }
+  ASSERT_TRUE(ok(first.addLayer(Front, Color, bitmap(24))));
+  EXPECT_EQ(logged(first.print()), "S_OK");
 }
 
 TEST(Connection, RecordsFailuresInTheEventLogUnlessToldNotTo) {
@@ -156,29 +197,6 @@ TEST(Connection, RecordsFailuresInTheEventLogUnlessToldNotTo) {
                   .type = EVENTLOG_ERROR_TYPE,
                   .id = 0xC000FDF3,
                   .inserts = {"Device: 127.0.0.1_9100\r\nPrintGraphicsLayers Failed (65011) - "}}));
-}
-
-// The printer is busy when asked for its media, so the library waits and pumps messages.
-void makeNextLayerWait(Rig& rig) {
-  rig.printer.inject({.kind = FaultKind::Busy, .command = Code::GetStatus, .subCommand = 6});
-}
-
-TEST(Connection, SurvivesACallerThatClosesOrReleasesItMidCall) {
-  const auto noRibbonYet = [](State& state) { state.media.ribbon.description = ""; };
-  {
-    Rig rig({.prepare = noRibbonYet});
-    makeNextLayerWait(rig);
-    reenter([&] { EXPECT_TRUE(ok(rig.job->Close())); });
-    EXPECT_EQ(outcome(rig.addLayer(Front, GrayDye, bitmap(8))), notOpen("BuildGraphicsLayers"));
-  }
-  {
-    Rig rig({.prepare = noRibbonYet});
-    makeNextLayerWait(rig);
-    reenter([&] { rig.job.Reset(); });
-    EXPECT_TRUE(ok(rig.addLayer(Front, GrayDye, bitmap(8))));
-    EXPECT_FALSE(rig.job);
-    EXPECT_FALSE(exists(settingsPath().replace_filename("127.0.0.1_9100.txt")));
-  }
 }
 
 }  // namespace

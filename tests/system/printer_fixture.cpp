@@ -84,6 +84,24 @@ void reenter(std::function<void()> function) {
   while (HIWORD(GetQueueStatus(QS_TIMER)) == 0) Sleep(USER_TIMER_MINIMUM);
 }
 
+std::string LoggedOutcome::operator()(HRESULT result) {
+  using testing::ElementsAre, testing::Field;
+  std::string text = outcome(result);
+  std::smatch head;
+  if (std::regex_search(text, head, std::regex(R"(\w+ Failed \(\d+\) - )"))) {
+    EXPECT_THAT(mEvents.records(),
+                ElementsAre(AllOf(
+                    Field(&EventRecord::type, EVENTLOG_ERROR_TYPE),
+                    Field(&EventRecord::id, 0xC000'0000 + LOWORD(result)),
+                    Field(&EventRecord::inserts, ElementsAre(testing::EndsWith(head.str()))))))
+        << text;
+  } else {
+    EXPECT_THAT(mEvents.records(), testing::IsEmpty()) << text;
+  }
+  mEvents.clear();
+  return text;
+}
+
 Client::Client() {
   require(job->get_Device(&device));
   require(job->get_JobControl(&control));

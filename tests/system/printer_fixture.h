@@ -10,6 +10,7 @@
 
 #include "platform/handle.h"
 #include "simulator/network_printer.h"
+#include "support/event_capture.h"
 #include "system/library.h"
 
 namespace tavrin::test {
@@ -43,6 +44,16 @@ class HeldMutex {
 // Has the function run on this thread during the library's next wait, as a program's window
 // procedure would.
 void reenter(std::function<void()> function);
+
+// Works as `outcome` does, and also expects that a failure has left one error record with its id
+// in the event log, and a success none. The DLL must be loaded.
+class LoggedOutcome {
+ public:
+  std::string operator()(HRESULT result);
+
+ private:
+  EventCapture mEvents{GetModuleHandleW(L"TavrinPrinter.dll")};
+};
 
 // A Job and the objects that it hands out.
 struct Client {

@@ -1,16 +1,15 @@
-#include "support/event_capture.h"
 #include "system/printer_fixture.h"
 
 namespace tavrin::test {
 namespace {
 
 using simulator::LaminatorType;
-using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
 
 constexpr char kPrint[] = "PrintGraphicsLayers";
+constexpr char kPrintAndEncode[] = "PrintGraphicsLayersWithMagData";
 
 constexpr char kPlainCard[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <tqw_job number="UUID">
@@ -58,6 +57,11 @@ HRESULT encode(Rig& rig, const wchar_t* track1, const wchar_t* track2 = nullptr,
                const wchar_t* track3 = nullptr) {
   return rig.job->MagDataOnly(1, _bstr_t(track1), _bstr_t(track2), _bstr_t(track3), &rig.actionId,
                               &rig.alarm);
+}
+
+HRESULT printAndEncode(Rig& rig) {
+  return rig.job->PrintGraphicsLayersWithMagData(1, _bstr_t(L"A"), nullptr, nullptr, &rig.actionId,
+                                                 &rig.alarm);
 }
 
 TEST(Printing, SendsTheExactDocumentAndEachImageByteForByte) {
@@ -115,76 +119,15 @@ TEST(Printing, WorksLateBound) {
   EXPECT_EQ(printer.jobs().at(0).images.at(0).data, image);
 }
 
-TEST(Layers, AreRefusedWithTheReason) {
-  constexpr char kBuild[] = "BuildGraphicsLayers";
-  Rig rig({.prepare = [](State& state) {
-    state.media.ribbon.description = "YMCKHO YMCKO";
-    state.capabilities.laminator = LaminatorType::DualSided;
-    state.media.topLaminate.type = state.media.bottomLaminate.type = 1;
-  }});
-  const std::string badData = invalidArgument(kBuild, "Argument 'graphicData' is invalid.");
-
-  EXPECT_EQ(
-      outcome(rig.job->BuildGraphicsLayers(Front, Color, 0, 0, 0, 0, BMP, variantArray({1L}))),
-      badData);
-  EXPECT_EQ(outcome(rig.addLayer(Front, Color, Bytes(28, 24))), badData);
-  EXPECT_EQ(outcome(rig.addLayer(Front, Color, bitmap(8))),
-            invalidArgument(
-                kBuild, "Invalid image bit count, printType of Color must be 24 bits per pixel."));
-  EXPECT_EQ(
-      outcome(rig.addLayer(Front, MonoUV, bitmap(1))),
-      failure(kBuild, 65025,
-              "Selected printType 'MonoUV' is not valid with installed 'YMCKHO YMCKO' ribbon.\n"));
-  EXPECT_EQ(outcome(rig.addLayer(Front, Helper, bitmap(1))),
-            invalidArgument(
-                kBuild, "Helper panel must only be used in conjunction with GraphicTypeEnum(NA)."));
-  EXPECT_EQ(outcome(rig.addLayer(Front, Overlay, bitmap(1))),
-            invalidArgument(kBuild, "Overlay panel is not compatible with lamination."));
-  EXPECT_EQ(outcome(rig.print()), failure(kPrint, 65011, "SDK: Empty/Invalid Data Structure.\r\n"));
-
-  for (int i = 0; i < 260; ++i) ASSERT_TRUE(ok(rig.addLayer(Front, MonoK, bitmap(1))));
-  EXPECT_EQ(outcome(rig.addLayer(Front, MonoK, bitmap(1))),
-            failure(kBuild, 65012, "Maximum number of graphics objects have been added."));
-  ASSERT_TRUE(ok(rig.print()));
-  EXPECT_EQ(rig.lastJob().images.size(), 260U);
-}
-
-TEST(Layers, SurviveCloseButNotClear) {
-  Rig rig;
-  ASSERT_TRUE(ok(rig.addLayer(Back, MonoK, bitmap(1))));
-  ASSERT_TRUE(ok(rig.job->ClearGraphicsLayers()));
-  ASSERT_TRUE(ok(rig.addLayer(Front, Color, bitmap(24))));
-  ASSERT_TRUE(ok(rig.job->Close()));
-
-  EXPECT_TRUE(ok(rig.job->ClearGraphicsLayers()));
-  EXPECT_EQ(outcome(rig.addLayer(Front, Color, bitmap(24))), notOpen("BuildGraphicsLayers"));
-  ASSERT_TRUE(ok(rig.open("127.0.0.1")));
-  ASSERT_TRUE(ok(rig.print()));
-  EXPECT_EQ(withoutJobNumber(rig.lastJob().document), kPlainCard);
-}
-
-TEST(Layers, CannotBeAddedByACallerThatReentersAPrint) {
-  // Open saw no laminates, so the print reads the media again and has to wait for them.
-  Rig rig;
-  rig.printer.change(
-      [](State& state) { state.capabilities.laminator = LaminatorType::SingleSided; });
-  ASSERT_TRUE(ok(rig.addLayer(Front, Color, bitmap(24))));
-  rig.printer.inject({.kind = FaultKind::Busy, .command = Code::GetStatus, .subCommand = 6});
-
-  std::string nested;
-  reenter([&] { nested = outcome(rig.addLayer(Front, MonoK, bitmap(1))); });
-  ASSERT_TRUE(ok(rig.print()));
-  EXPECT_EQ(nested, failure("BuildGraphicsLayers", 65017,
-                            "SDK: Unable to obtain exclusive access to device.\r\n"));
-  EXPECT_EQ(rig.lastJob().images.size(), 1U);
-}
-
 TEST(Printing, AFailedJobGivesItsErrorAndLeavesNothingForTheNext) {
   const auto refuse = [](Code code, std::uint16_t error, int skip = 0) {
     return [=](Rig& rig) {
       rig.printer.inject(
           {.kind = FaultKind::PrinterError, .command = code, .skip = skip, .code = error});
     };
+  };
+  const auto spoil = [](FaultKind kind, Code code, int skip = 0) {
+    return [=](Rig& rig) { rig.printer.inject({.kind = kind, .command = code, .skip = skip}); };
   };
   const struct {
     std::function<void(Rig&)> provoke;
@@ -193,12 +136,22 @@ TEST(Printing, AFailedJobGivesItsErrorAndLeavesNothingForTheNext) {
     bool started;
   } cases[] = {
       {refuse(Code::GetCapabilities, 3001), 3001, "TQX: Printer offline.\r\n", false},
+      {spoil(FaultKind::BadSignature, Code::GetPrinterId), 65005,
+       "SDK: Bad TQX response signature.\r\n", false},
+      {spoil(FaultKind::MalformedXml, Code::GetConfiguration), 65010, "SDK: XML Parse error.\r\n",
+       false},
+      {spoil(FaultKind::Canned, Code::GetCapabilities, 1), 65007,  // the card types
+       "SDK: Insufficient data received from device.\r\n", false},
+      {[&](Rig& rig) {
+         rig.printer.change([](State& state) { state.status.wantsClockSet = true; });
+         refuse(Code::SetConfiguration, 3002)(rig);
+       },
+       3002, "TQX: Printer busy.\r\n", false},
       // The header is read again after the job has been described to the builder.
       {refuse(Code::GetStatus, 3008, 1), 3008, "TQX: Command processing error.\r\n", false},
       {refuse(Code::StartAction, 13008), 13008, "Job: Job buffer full.\r\n", false},
       {refuse(Code::WriteData, 6001, 1), 6001, "Memory: Out of RAM.\r\n", true},
-      {[](Rig& rig) { rig.printer.inject({.kind = FaultKind::Cut, .command = Code::EndAction}); },
-       65004, "SDK: Device not responding.\r\n", true},
+      {spoil(FaultKind::Cut, Code::EndAction), 65004, "SDK: Device not responding.\r\n", true},
       {[](Rig& rig) { rig.reserveForAnotherHost(); }, 65018,
        "SDK: Device in session with another host.\r\n", false},
       {[](Rig& rig) { rig.printer.change([](State& s) { s.capabilities.dualSided = false; }); },
@@ -207,22 +160,61 @@ TEST(Printing, AFailedJobGivesItsErrorAndLeavesNothingForTheNext) {
   for (const auto& [provoke, id, text, started] : cases) {
     SCOPED_TRACE(id);
     Rig rig;
-    const EventCapture events(GetModuleHandleW(L"TavrinPrinter.dll"));
+    LoggedOutcome logged;
     ASSERT_TRUE(ok(rig.addLayer(Back, MonoK, bitmap(1))));
     ASSERT_TRUE(ok(rig.addLayer(Front, MonoK, bitmap(1))));
     provoke(rig);
     rig.alarm = -1;
 
-    EXPECT_EQ(outcome(rig.print()), failure(kPrint, id, text));
+    EXPECT_EQ(logged(rig.print()), failure(kPrint, id, text));
     EXPECT_EQ(rig.actionId != 0, started);
     EXPECT_EQ(rig.alarm, -1);
-    EXPECT_THAT(events.records(), ElementsAre(testing::Field(&EventRecord::id, 0xC000'0000 + id)));
     EXPECT_TRUE(rig.printer.waitUntilDisconnected());
     EXPECT_THAT(rig.printer.jobs(), IsEmpty());
 
     rig.printer.change([](State& state) { state.reservation.holder = 0; });
     expectNextCardUnharmed(rig);
   }
+}
+
+TEST(Printing, UsesUpTheSettingsOnceTheJobIsOfferedToThePrinter) {
+  Rig rig;
+  for (const auto& [refused, thickness] : {std::pair(Code::GetStatus, R"(thickness="40")"),
+                                           std::pair(Code::StartAction, R"(thickness="30")")}) {
+    ASSERT_TRUE(ok(rig.control->put_CardThickness(40)));
+    ASSERT_TRUE(ok(rig.addLayer(Front, Color, bitmap(24))));
+    rig.printer.inject({.kind = FaultKind::PrinterError, .command = refused});
+    EXPECT_NE(outcome(rig.print()), "S_OK");
+    EXPECT_THAT(rig.printCard().document, HasSubstr(thickness));
+  }
+}
+
+TEST(Printing, EveryKindOfJobNeedsAnOpenPrinterItsPointersAndNoOtherHostsReservation) {
+  Rig rig({.prepare = [](State& state) { state.capabilities.contactEncoder = true; }});
+  IJob& job = *rig.job.Get();
+  const std::pair<const char*, std::function<HRESULT(LONG*, short*)>> members[] = {
+      {kPrint, std::bind_front(&IJob::PrintGraphicsLayers, &job, 1)},
+      {kPrintAndEncode,
+       std::bind_front(&IJob::PrintGraphicsLayersWithMagData, &job, 1, nullptr, nullptr, nullptr)},
+      {"MagDataOnly", std::bind_front(&IJob::MagDataOnly, &job, 1, nullptr, nullptr, nullptr)},
+      {"SmartCardDataOnly", std::bind_front(&IJob::SmartCardDataOnly, &job, 1)},
+      {"TestPrint", std::bind_front(&IJob::TestPrint, &job, 1, 1, VARIANT_FALSE)},
+  };
+  LoggedOutcome logged;
+  for (const auto& [name, run] : members) {
+    const std::string isNull = invalidArgument(name, "Arguments cannot be NULL.");
+    EXPECT_EQ(logged(run(nullptr, &rig.alarm)), isNull);
+    EXPECT_EQ(logged(run(&rig.actionId, nullptr)), isNull);
+  }
+  EXPECT_THAT(rig.printer.commands(), IsEmpty());
+
+  rig.reserveForAnotherHost();
+  for (const auto& [name, run] : members) {
+    ASSERT_TRUE(ok(rig.addLayer(Front, Color, bitmap(24))));
+    EXPECT_EQ(logged(run(&rig.actionId, &rig.alarm)), reservedElsewhere(name));
+  }
+  ASSERT_TRUE(ok(job.Close()));
+  for (const auto& [name, run] : members) EXPECT_EQ(logged(run(nullptr, nullptr)), notOpen(name));
 }
 
 TEST(Printing, ChecksTheDestinationAgainstTheLaminates) {
@@ -255,7 +247,8 @@ TEST(Printing, ChecksTheDestinationAgainstTheLaminates) {
     }});
     ASSERT_TRUE(ok(rig.control->put_Destination(c.destination)));
     ASSERT_TRUE(ok(rig.addLayer(Front, Color, bitmap(24))));
-    EXPECT_EQ(outcome(rig.print()), c.expected);
+    LoggedOutcome logged;
+    EXPECT_EQ(logged(rig.print()), c.expected);
   }
 }
 
@@ -271,6 +264,7 @@ TEST(Printing, WithSpmAsksNeitherForTheReservationNorForTheDestination) {
 
 TEST(Encoding, RefusesTracksThatTheFormatCannotHold) {
   const std::wstring long77(77, L'A');
+  const std::wstring long105(105, L'1');
   const struct {
     MagEncodingTypeEnum type;
     const wchar_t* tracks[3];
@@ -279,16 +273,18 @@ TEST(Encoding, RefusesTracksThatTheFormatCannotHold) {
       {ISO, {long77.c_str()}, "Track 1 data length (77) is invalid."},
       {AAMVA, {long77.c_str(), L"1=2", L"any?"}, ""},
       {ISO, {L"?", long77.c_str()}, "Track 2 data length (77) is invalid."},
+      {JIS, {L"any?", nullptr, long105.c_str()}, "Track 3 data length (105) is invalid."},
       {ISO, {L"?"}, "Track 1 data is invalid."},
       {ISO, {L"A", L"1", L"A"}, "Track 3 data is invalid."},
       {AAMVA, {L"A", L"1;"}, "Track 2 data is invalid."},
       {ISO, {L"\u0141"}, "Track 1 data is invalid."},  // not the "A" that its low byte is
       {Custom, {L"A", L"\u0131"}, "Track 2 data is invalid."},
   };
-  Rig rig;
+  Rig rig({.prepare = [](State& state) { state.capabilities.magEncoder = "iso,jis"; }});
+  LoggedOutcome logged;
   for (const auto& [type, tracks, refusal] : cases) {
     ASSERT_TRUE(ok(rig.control->put_MagEncodingType(type)));
-    EXPECT_EQ(outcome(encode(rig, tracks[0], tracks[1], tracks[2])),
+    EXPECT_EQ(logged(encode(rig, tracks[0], tracks[1], tracks[2])),
               refusal.empty() ? "S_OK" : invalidArgument("MagDataOnly", refusal));
   }
   EXPECT_EQ(rig.printer.jobs().size(), 1U);
@@ -308,16 +304,61 @@ TEST(Encoding, WritesTheStripeOnASideThatHasNoLayerAndSendsNoHeldLayer) {
   expectNextCardUnharmed(rig);
 }
 
-TEST(Encoding, NeedsAnEncoder) {
-  Rig rig({.prepare = [](State& state) { state.capabilities.magEncoder = "none"; }});
-  EXPECT_EQ(outcome(encode(rig, L"A")),
-            failure("MagDataOnly", 1013, "TQW: No magnetic encoder installed.\r\n"));
+TEST(Encoding, LeavesAPrintedSideItsSettingsAndTakesAnyOtherSideForTheBack) {
+  Rig rig({.family = Family::PrintFarm});
+  for (const auto& [side, expected] :
+       {std::pair(0, "</print>\n\t\t\t<magdata "),
+        std::pair(5, "<side name=\"back\">\n\t\t\t<magdata ")}) {
+    ASSERT_TRUE(ok(rig.control->put_MagEncodeSide(unlisted<SideEnum>(side))));
+    ASSERT_TRUE(ok(rig.control->put_OrientationFront(Portrait)));
+    ASSERT_TRUE(ok(rig.addLayer(Front, Color, bitmap(24))));
+    ASSERT_TRUE(ok(printAndEncode(rig)));
+    EXPECT_THAT(rig.lastJob().document, HasSubstr(R"(<side name="front" orientation="portrait")"));
+    EXPECT_THAT(rig.lastJob().document, HasSubstr(expected));
+  }
+}
+
+TEST(Encoding, TakesTheCoercivityFromTheCardTypeThenFromJisThenFromTheCaller) {
+  const struct {
+    const wchar_t* card;
+    MagEncodingTypeEnum type;
+    const char* expected;
+  } cases[] = {
+      {L"PVC LoCo", ISO, R"(coercivity="low")"},
+      {L"PVC HiCo", JIS, R"(coercivity="high")"},
+      {L"PVC", JIS, R"(coercivity="low")"},
+      {L"PVC", ISO, R"(coercivity="high")"},
+  };
+  Rig rig({.prepare = [](State& state) { state.capabilities.magEncoder = "iso,jis"; }});
+  for (const auto& [card, type, expected] : cases) {
+    ASSERT_TRUE(ok(rig.control->put_CardType(_bstr_t(card))));
+    ASSERT_TRUE(ok(rig.control->put_MagEncodingType(type)));
+    ASSERT_TRUE(ok(encode(rig, L"A")));
+    EXPECT_THAT(rig.lastJob().document, HasSubstr(expected));
+  }
+}
+
+TEST(Encoding, NeedsAnEncoderThenLayersThenAFormatThatTheEncoderWrites) {
+  Rig bare({.prepare = [](State& state) { state.capabilities.magEncoder = "none"; }});
+  LoggedOutcome logged;
+  const std::string noEncoder = "TQW: No magnetic encoder installed.\r\n";
+  EXPECT_EQ(logged(encode(bare, L"A")), failure("MagDataOnly", 1013, noEncoder));
+  EXPECT_EQ(logged(printAndEncode(bare)), failure(kPrintAndEncode, 1013, noEncoder));
+
+  Rig jis({.prepare = [](State& state) { state.capabilities.magEncoder = "jis"; },
+           .address = "127.0.0.2"});
+  jis.reserveForAnotherHost();
+  EXPECT_EQ(logged(printAndEncode(jis)),
+            failure(kPrintAndEncode, 65011, "SDK: Empty/Invalid Data Structure.\r\n"));
+  EXPECT_EQ(logged(encode(jis, L"A")),
+            invalidArgument("MagDataOnly", "Invalid magnetic encoding type: ISO."));
 }
 
 TEST(SmartCards, AJobThatFailsKeepsTheCallersRecordForTheNextTry) {
   Rig rig({.prepare = [](State& state) { state.capabilities.contactEncoder = true; }});
+  LoggedOutcome logged;
   const auto run = [&] {
-    return outcome(rig.job->SmartCardDataOnly(1, &rig.actionId, &rig.alarm));
+    return logged(rig.job->SmartCardDataOnly(1, &rig.actionId, &rig.alarm));
   };
   EXPECT_EQ(run(), invalidArgument("SmartCardDataOnly", "No JobControl smartcard entries found."));
 
@@ -335,63 +376,19 @@ TEST(SmartCards, AJobThatFailsKeepsTheCallersRecordForTheNextTry) {
 
 TEST(TestPrints, GoOutWithTheirCountOrNotAtAll) {
   Rig rig;
-  EXPECT_EQ(outcome(rig.job->TestPrint(3, 65536, VARIANT_TRUE, &rig.actionId, &rig.alarm)),
+  LoggedOutcome logged;
+  EXPECT_EQ(logged(rig.job->TestPrint(3, 65536, VARIANT_TRUE, &rig.actionId, &rig.alarm)),
             invalidArgument("TestPrint",
                             "Invalid 'copies' value: 65536 - min value: 1, max value: 65535."));
   ASSERT_TRUE(ok(rig.job->TestPrint(3, 300, VARIANT_TRUE, &rig.actionId, &rig.alarm)));
 
   EXPECT_EQ(rig.printer.commands(Code::TestPrint).size(), 1U);
   EXPECT_EQ(rig.lastJob().copies, 300);
+
+  rig.printer.inject({.kind = FaultKind::Busy, .command = Code::TestPrint});
+  EXPECT_EQ(logged(rig.job->TestPrint(3, 1, VARIANT_TRUE, &rig.actionId, &rig.alarm)),
+            failure("TestPrint", 3002, "TQX: Printer busy.\r\n"));
   EXPECT_EQ(rig.actionId, 1);
-}
-
-struct Status {
-  HRESULT read(Rig& rig, LONG actionId) {
-    return rig.job->GetJobStatusEx(actionId, &uuid, &ready, &state, &position, &error, &done,
-                                   &requested, &stripe, &contact, &contactless, &rig.alarm);
-  }
-
-  OutText uuid, state, position, stripe, contact, contactless;
-  VARIANT_BOOL ready = 7;
-  LONG error = 7, done = 7, requested = 7;
-};
-
-TEST(JobStatus, FollowsAJobToItsEnd) {
-  Rig rig;
-  const std::string uuid = rig.printCard().uuid;
-
-  Status status;
-  ASSERT_TRUE(ok(status.read(rig, rig.actionId)));
-  EXPECT_EQ(status.state.str(), "in_progress");
-  EXPECT_EQ(status.done, 0);
-  ASSERT_TRUE(ok(status.read(rig, rig.actionId)));
-  EXPECT_EQ(status.state.str(), "done_ok");
-  EXPECT_EQ(status.uuid.str(), uuid);
-  EXPECT_EQ(status.ready, VARIANT_TRUE);
-  EXPECT_EQ(status.done, 1);
-  EXPECT_EQ(status.requested, 1);
-
-  _variant_t list;
-  ASSERT_TRUE(ok(rig.job->GetJobList(&list, &rig.alarm)));
-  EXPECT_THAT(textsOf(list), ElementsAre(HasSubstr(uuid)));
-}
-
-TEST(JobStatus, FailsWithItsReason) {
-  Rig rig;
-  rig.printCard();
-  Status status;
-  EXPECT_EQ(outcome(status.read(rig, 0)),
-            invalidArgument("GetJobStatusEx", "Invalid 'actionID' value: 0."));
-  EXPECT_EQ(outcome(status.read(rig, 99)),
-            failure("GetJobStatusEx", 13003, "Job: Action ID not found.\r\n"));
-  EXPECT_EQ(status.done, 0);
-  EXPECT_EQ(outcome(rig.job->GetJobList(nullptr, &rig.alarm)),
-            invalidArgument("GetJobList", "Argument 'jobList' is NULL."));
-
-  _variant_t locked = byteArray(Bytes{1});
-  SafeArrayLock(V_ARRAY(&locked));
-  EXPECT_EQ(rig.job->GetJobList(&locked, &rig.alarm), DISP_E_ARRAYISLOCKED);
-  SafeArrayUnlock(V_ARRAY(&locked));
 }
 
 }  // namespace

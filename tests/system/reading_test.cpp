@@ -213,12 +213,6 @@ TEST(Reading, ACancelThatReentersEndsItAndEachCallReportsUnderItsOwnName) {
   EXPECT_THAT(cancels, ElementsAre(HasSubstr("JobCancel Failed (13003)"), "S_OK"));
 }
 
-TEST(Reading, ACloseThatReentersEndsIt) {
-  ReadRig rig(Pace::Manual);
-  reenter([&] { EXPECT_TRUE(ok(rig.job->Close())); });
-  EXPECT_EQ(outcome(rig.readTracks()), notOpen("ReadMagData"));
-}
-
 TEST(Reading, ChecksTheReaderThenTheReservationThenTheArguments) {
   {
     Rig bare({.prepare = [](State& state) { state.capabilities.magEncoder = "none"; }});

@@ -14,6 +14,15 @@ namespace {
 // Where a BMP file has the low byte of its bits per pixel.
 constexpr size_t kBitCountOffset = 28;
 
+constexpr char kInvalidGraphicData[] = "Argument 'graphicData' is invalid.";
+
+SAFEARRAY* requireByteArray(const VARIANT& graphicData) {
+  requireArgument(isVariantArrayOf(graphicData, VT_UI1), kInvalidGraphicData);
+  SAFEARRAY* array = VarUtils::getSafeArray(graphicData);
+  requireArgument(array != nullptr && array->cDims == 1, kInvalidGraphicData);
+  return array;
+}
+
 std::optional<int> requiredBitCount(PrintType type) {
   using enum PrintType;
   switch (type) {
@@ -34,7 +43,7 @@ std::optional<int> requiredBitCount(PrintType type) {
 }
 
 void validateImageBpp(std::span<const std::uint8_t> image, PrintType type) {
-  requireArgument(image.size() > kBitCountOffset, "Argument 'graphicData' is invalid.");
+  requireArgument(image.size() > kBitCountOffset, kInvalidGraphicData);
   const std::optional<int> bits = requiredBitCount(type);
   if (bits && image[kBitCountOffset] != *bits) {
     throwInvalidArgument(
@@ -57,9 +66,8 @@ void requirePrintable(Call& call, const GraphicsLayerData& layer) {
 }
 
 std::vector<std::uint8_t> copyImage(const VARIANT& graphicData, PrintType type) try {
-  SAFEARRAY* array = VarUtils::getSafeArray(graphicData);
-  requireArgument(array != nullptr && array->cDims == 1, "Argument 'graphicData' is invalid.");
-  const SafeArrayData<std::uint8_t> image(array);
+  // Checked anew, as a caller's variable can have changed during the wait for the ribbon.
+  const SafeArrayData<std::uint8_t> image(requireByteArray(graphicData));
   validateImageBpp(image.elements(), type);
   return copyForEncryption(image.elements());
 } catch (const std::bad_alloc&) {
@@ -125,8 +133,7 @@ HRESULT CJob::BuildGraphicsLayersEx(SideEnum side, PrintTypeEnum printType, LONG
 HRESULT CJob::buildLayer(const char* method, GraphicsLayerData layer, const VARIANT& graphicData,
                          Polls polls) {
   return onPrinter(method, [&](Call& call) {
-    requireArgument(layer.graphicType == GraphicType::NA || isVariantArrayOf(graphicData, VT_UI1),
-                    "Argument 'graphicData' is invalid.");
+    if (layer.graphicType != GraphicType::NA) requireByteArray(graphicData);
     // The caller has re-entered during one of a job's waits. That job can't end before we return.
     if (mRunningJobs > 0) Call::fail(ErrorId::NoExclusiveAccess);
     if (polls == Polls::Pause) mBuildingJob = true;
@@ -136,7 +143,13 @@ HRESULT CJob::buildLayer(const char* method, GraphicsLayerData layer, const VARI
 
 HRESULT CJob::ClearGraphicsLayers() {
   return withLocks("ClearGraphicsLayers", [&](Call& call) {
-    if (TVQPrn* printer = call.session.printer) printer->cleanUpGraphicsDataStruct();
+    if (call.hasPrinter()) {
+      call.printer().cleanUpGraphicsDataStruct();
+    } else {
+      // Layers survive Close, and would come out on the first card after the next Open.
+      call.session.usbPrinter.cleanUpGraphicsDataStruct();
+      call.session.enetPrinter.cleanUpGraphicsDataStruct();
+    }
     mBuildingJob = false;
   });
 }

@@ -96,7 +96,7 @@ void CJob::readCard(Call& call, DataSource source, std::span<BSTR* const> output
   // A job is cancelled when an exchange with the printer has failed. A time-out alone is no such
   // failure, and leaves the job where it is.
   const ScopeExit cancelIfBroken([&] {
-    if (call.error.isError() && actionId > 0) JobCancel(actionId, &alarmCode);
+    if (call.error.isError() && actionId > 0 && call.hasPrinter()) JobCancel(actionId, &alarmCode);
   });
 
   describeCard(call, 1, source);

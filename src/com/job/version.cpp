@@ -62,7 +62,7 @@ HRESULT CJob::GetSDKVersion(unsigned char* major, unsigned char* minor, unsigned
                             unsigned char* revision) {
   return withLocks("GetSDKVersion", [&](Call&) {
     requireNonNull(major, minor, build, revision);
-    *major = *minor = *build = *revision = 0;
+    setToZero(major, minor, build, revision);
     const VersionInfo info;
     for (const VS_FIXEDFILEINFO& fixed : info.records<VS_FIXEDFILEINFO>(L"\\")) {
       handOut(major, HIWORD(fixed.dwFileVersionMS));

@@ -55,8 +55,7 @@ HRESULT CLaminator::GetLaminateParams(VARIANT_BOOL topLaminate, LONG* type, BSTR
     requireArgument(type && partNumber && description && oem && initialSize && panelsRemaining,
                     kNullParameters);
     setToZero(type, initialSize, panelsRemaining);
-    if (!call.configVars.laminateDataValid) call.helpers.getMediaStatus(call.response, call.error);
-    call.check();
+    call.refreshMediaStatus();
 
     const LaminateData& laminate = toBool(topLaminate) ? call.configVars.topLaminateMedia
                                                        : call.configVars.bottomLaminateMedia;
