@@ -136,13 +136,12 @@ bool Helpers::isOverlayCompatibleWithLamination() {
 
 void Helpers::setDefaultCardDestination(CloseComm closeComm) {
   requireCapabilities(closeComm);
-  if (!mCapVars.hasLaminator) return;
-  if (!mConfigVars.laminateDataValid) {
+  if (mCapVars.hasLaminator && !mConfigVars.laminateDataValid) {
     Error error;
     getMediaStatus(mResponse, error);
     throwIfSet(error);
   }
-  if (mJobVars.IsDestinationSet()) return;
+  if (!mCapVars.hasLaminator || mJobVars.IsDestinationSet()) return;
 
   using enum DestinationType;
   const bool bottom = mConfigVars.bottomLaminateMedia.type != 0;

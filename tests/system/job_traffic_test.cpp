@@ -1,6 +1,7 @@
 // The commands of Open and of each kind of job, and which of them share a connection.
-#include <fmt/core.h>
 #include <winsock2.h>
+
+#include <fmt/core.h>
 
 #include "support/import_patch.h"
 #include "system/printer_fixture.h"

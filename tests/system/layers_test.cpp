@@ -27,9 +27,8 @@ TEST(Layers, AreRefusedWithTheReason) {
   LoggedOutcome logged;
   const std::string badData = invalidArgument(kBuild, "Argument 'graphicData' is invalid.");
 
-  EXPECT_EQ(
-      logged(rig.job->BuildGraphicsLayers(Front, Color, 0, 0, 0, 0, BMP, variantArray({1L}))),
-      badData);
+  EXPECT_EQ(logged(rig.job->BuildGraphicsLayers(Front, Color, 0, 0, 0, 0, BMP, variantArray({1L}))),
+            badData);
   EXPECT_EQ(logged(rig.job->BuildGraphicsLayers(Front, MonoUV, 0, 0, 0, 0, BMP, byteMatrix())),
             badData);
   EXPECT_EQ(logged(rig.addLayer(Front, Color, Bytes(28, 24))), badData);

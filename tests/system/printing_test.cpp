@@ -144,6 +144,8 @@ TEST(Printing, AFailedJobGivesItsErrorAndLeavesNothingForTheNext) {
        "SDK: Insufficient data received from device.\r\n", false},
       {[&](Rig& rig) {
          rig.printer.change([](State& state) { state.status.wantsClockSet = true; });
+         // Only a header from the raw port can ask for the time.
+         rig.printer.inject({.kind = FaultKind::HttpNotFound, .times = 2});
          refuse(Code::SetConfiguration, 3002)(rig);
        },
        3002, "TQX: Printer busy.\r\n", false},
@@ -306,9 +308,8 @@ TEST(Encoding, WritesTheStripeOnASideThatHasNoLayerAndSendsNoHeldLayer) {
 
 TEST(Encoding, LeavesAPrintedSideItsSettingsAndTakesAnyOtherSideForTheBack) {
   Rig rig({.family = Family::PrintFarm});
-  for (const auto& [side, expected] :
-       {std::pair(0, "</print>\n\t\t\t<magdata "),
-        std::pair(5, "<side name=\"back\">\n\t\t\t<magdata ")}) {
+  for (const auto& [side, expected] : {std::pair(0, "</print>\n\t\t\t<magdata "),
+                                       std::pair(5, "<side name=\"back\">\n\t\t\t<magdata ")}) {
     ASSERT_TRUE(ok(rig.control->put_MagEncodeSide(unlisted<SideEnum>(side))));
     ASSERT_TRUE(ok(rig.control->put_OrientationFront(Portrait)));
     ASSERT_TRUE(ok(rig.addLayer(Front, Color, bitmap(24))));
@@ -357,9 +358,7 @@ TEST(Encoding, NeedsAnEncoderThenLayersThenAFormatThatTheEncoderWrites) {
 TEST(SmartCards, AJobThatFailsKeepsTheCallersRecordForTheNextTry) {
   Rig rig({.prepare = [](State& state) { state.capabilities.contactEncoder = true; }});
   LoggedOutcome logged;
-  const auto run = [&] {
-    return logged(rig.job->SmartCardDataOnly(1, &rig.actionId, &rig.alarm));
-  };
+  const auto run = [&] { return logged(rig.job->SmartCardDataOnly(1, &rig.actionId, &rig.alarm)); };
   EXPECT_EQ(run(), invalidArgument("SmartCardDataOnly", "No JobControl smartcard entries found."));
 
   ASSERT_TRUE(ok(rig.control->SmartCardConfiguration(Front, Contact, VARIANT_TRUE)));

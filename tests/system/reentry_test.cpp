@@ -73,6 +73,8 @@ TEST(Reentry, APrinterThatIsOpenedMeanwhileGetsNothingOfTheRunningJob) {
     changePrinter(rig);
     EXPECT_EQ(outcome(rig.print()), notOpen("PrintGraphicsLayers"));
     EXPECT_THAT(other.jobs(), IsEmpty());
+    ASSERT_TRUE(ok(rig.addLayer(Front, Color, bitmap(24))));
+    EXPECT_TRUE(ok(rig.print()));
   }
   {
     // There the read's action id would be that of someone else's job.

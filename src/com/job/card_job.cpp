@@ -153,6 +153,7 @@ std::int32_t defaultCopies(const JobVariables& jobVars, std::int32_t copies) {
 
 void chooseCardDestination(Call& call) {
   call.helpers.setDefaultCardDestination();
+  call.requireOpen();  // that can wait for the media, and the caller can change printers meanwhile
   verifyCardDestination(call);
 }
 
