@@ -143,7 +143,7 @@ void TVQPrn::findPrinter(std::string_view name) {
 // False if the device can't be opened. Another kind of printer leaves the identity empty.
 bool TVQPrn::readUsbIdentity(const DeviceAddress& address, Purpose purpose) {
   mConfigVars.ClearPrinterIdData();
-  if (!mStream.open(address)) return false;
+  if (!mPrinterTQX.openUsb(address)) return false;
   const ScopeExit closeStream([this] { mStream.close(); });
 
   // This comes before any command, which another kind of printer would print as text.

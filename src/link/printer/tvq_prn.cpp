@@ -49,7 +49,7 @@ void TVQPrn::open(std::string_view name) {
   setActivePrinterName(deviceMutexKey(device));
   // A device that another process has taken meanwhile shows in the next isOpen. Over Ethernet each
   // command connects for itself.
-  if (!isEthernet()) mStream.open({device});
+  if (!isEthernet()) mPrinterTQX.openUsb({device});
 
   const std::scoped_lock lock(mOpenMutex);
   mPrinter = serialNumber;

@@ -29,8 +29,12 @@ bool fallsBackToRaw(const Error& error) {
          id == ErrorId::InsufficientData || id == ErrorId::InvalidCommand;
 }
 
-// The library's ids lie above all of the printer's.
-bool isLinkFailure(const Error& error) { return error.getID() >= ErrorId::DeviceNotOpen; }
+// Whether the rest of this reply could be taken for the next one. The library's ids lie above all
+// of the printer's.
+bool isOutOfStep(const TQXResponse& response, std::span<const std::uint8_t> data,
+                 const Error& error) {
+  return error.getID() >= ErrorId::DeviceNotOpen || data.size() != response.dataLength;
+}
 
 bool isAnswered(const Command& command) {
   return command.id.code != CommandCode::WriteData ||
@@ -66,20 +70,35 @@ std::vector<std::uint8_t> TQXBase::sendCmdAndReadBuffer(const Command& command,
                                                         TQXResponse& response, Error& error) {
   error.reset();
   response = {};
+  return mStream.getInterfaceType() == InterfaceType::Usb
+             ? exchangeOverUsb(command, response, error)
+             : exchangeOverEthernet(command, response, error);
+}
 
-  const bool isEthernet = mStream.getInterfaceType() == InterfaceType::Ethernet;
-  if (isEthernet) {
-    connectAndSend(command, response, error);
-  } else {
-    sendRaw(command, response, error);
+bool TQXBase::openUsb(const DeviceAddress& address) {
+  mStaleReplies.forgiveDebts();
+  return mStream.open(address);
+}
+
+std::vector<std::uint8_t> TQXBase::exchangeOverUsb(const Command& command, TQXResponse& response,
+                                                   Error& error) {
+  if (!mStaleReplies.clearTheWayFor(command.id)) {
+    error.set(kComponent, ErrorId::DeviceNotResponding);
+    return {};
   }
+  sendRaw(command, response, error);
   std::vector<std::uint8_t> data = readReplyData(command, response.dataLength, error);
+  mStaleReplies.finish(isOutOfStep(response, data, error));
+  return data;
+}
 
-  // After a failure the rest of this reply could be taken for the next one. An action keeps its
-  // connection all the same, to be ended on it.
-  const bool outOfStep = isLinkFailure(error) || data.size() != response.dataLength;
-  if (isEthernet &&
-      (command.closeComm == CloseComm::Yes || (outOfStep && !command.continuesAction))) {
+std::vector<std::uint8_t> TQXBase::exchangeOverEthernet(const Command& command,
+                                                        TQXResponse& response, Error& error) {
+  connectAndSend(command, response, error);
+  std::vector<std::uint8_t> data = readReplyData(command, response.dataLength, error);
+  // An action keeps its connection in any case, to be ended on it.
+  if (command.closeComm == CloseComm::Yes ||
+      (isOutOfStep(response, data, error) && !command.continuesAction)) {
     mStream.close();
   }
   return data;
@@ -135,7 +154,9 @@ void TQXBase::sendRaw(const Command& command, TQXResponse& response, Error& erro
 
     const std::size_t size = std::min(capacity, total - sent);
     const TQXCmdHdr header{command.id, command.parameter, static_cast<std::uint32_t>(size)};
-    if (!write(header.encode()) || (size != 0 && !write(piece(command, sent, size)))) {
+    const bool begun = write(header.encode());
+    if (begun && isAnswered(command)) mStaleReplies.expect(command.id);
+    if (!begun || (size != 0 && !write(piece(command, sent, size)))) {
       error.set(kComponent, ErrorId::DeviceNotResponding);
       return;
     }
@@ -144,7 +165,9 @@ void TQXBase::sendRaw(const Command& command, TQXResponse& response, Error& erro
     if (isAnswered(command)) {
       mStream.pause(linkSettings().commDelay);
       std::array<std::uint8_t, kRespHdrSize> answer{};
-      if (mStream.read(answer).count != answer.size()) {
+      const std::size_t count = mStream.read(answer).count;
+      mStaleReplies.received(std::span(answer).first(count));
+      if (count != answer.size()) {
         error.set(kComponent, ErrorId::DeviceNotResponding);
         return;
       }

@@ -7,6 +7,7 @@
 
 #include "core/error.h"
 #include "link/protocol/headers.h"
+#include "link/protocol/stale_replies.h"
 #include "link/stream/device_io_stream.h"
 
 namespace tavrin {
@@ -42,7 +43,14 @@ class TQXBase {
   std::vector<std::uint8_t> sendCmdAndReadBuffer(const Command& command, TQXResponse& response,
                                                  Error& error);
 
+  // Opens a USB device, of which no reply to an earlier command is expected any more.
+  bool openUsb(const DeviceAddress& address);
+
  private:
+  std::vector<std::uint8_t> exchangeOverUsb(const Command& command, TQXResponse& response,
+                                            Error& error);
+  std::vector<std::uint8_t> exchangeOverEthernet(const Command& command, TQXResponse& response,
+                                                 Error& error);
   void connectAndSend(const Command& command, TQXResponse& response, Error& error);
   void sendText(const Command& command, TQXResponse& response, Error& error);
   void sendRaw(const Command& command, TQXResponse& response, Error& error);
@@ -53,6 +61,7 @@ class TQXBase {
   bool write(std::span<const std::uint8_t> bytes);
 
   DeviceIOStream& mStream;
+  StaleReplies mStaleReplies{mStream};
   std::vector<std::uint8_t> mPacket;  // kept for its capacity
 };
 

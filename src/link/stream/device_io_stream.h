@@ -83,6 +83,9 @@ class DeviceIOStream {
   // USB only: who the open printer says it is. Empty while closed.
   virtual DeviceIdentity getIdentity() { return {}; }
 
+  // USB only: reads until the buffer is full or the printer has been silent for a moment.
+  virtual Transfer readLeftovers(std::span<std::uint8_t> /*buffer*/) { return {}; }
+
   // The rest is for Ethernet only.
 
   // The printer that commands go to, and its raw port. The protocol connects to it as needed.

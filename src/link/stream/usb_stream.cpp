@@ -7,6 +7,7 @@ namespace {
 
 constexpr std::size_t kMaxDevices = 256;
 constexpr std::size_t kMaxIdentityLength = 63;
+constexpr std::chrono::milliseconds kSilence{100};
 
 DeviceIdentity identityOf(std::string_view deviceId) {
   DeviceIdentity identity = parseDeviceId(deviceId);
@@ -44,6 +45,10 @@ Transfer TVQWinUSBStream::write(std::span<const std::uint8_t> bytes) {
 
 Transfer TVQWinUSBStream::read(std::span<std::uint8_t> buffer) {
   return mPrinter.read(buffer, getReadTimeout());
+}
+
+Transfer TVQWinUSBStream::readLeftovers(std::span<std::uint8_t> buffer) {
+  return mPrinter.read(buffer, kSilence);
 }
 
 DeviceIdentity TVQWinUSBStream::getIdentity() {

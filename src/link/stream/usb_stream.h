@@ -22,6 +22,7 @@ class TVQWinUSBStream final : public DeviceIOStream {
 
   Transfer write(std::span<const std::uint8_t> bytes) override;
   Transfer read(std::span<std::uint8_t> buffer) override;
+  Transfer readLeftovers(std::span<std::uint8_t> buffer) override;
   void cancelIo() override { mPrinter.cancelIo(); }
 
   ConnectionState getConnectionState() const override { return mPrinter.getConnectionState(); }
