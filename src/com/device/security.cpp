@@ -31,6 +31,8 @@ Key toKey(const VARIANT& value, const KeyComplaints& complaints) {
   SAFEARRAY* array = isVariantArrayOf(value, VT_UI1) ? VarUtils::getSafeArray(value) : nullptr;
   const SafeArrayData<std::uint8_t> bytes(array);
   requireArgument(SUCCEEDED(bytes.status()) && SafeArrayGetDim(array) == 1, complaints.wrongType);
+  // An array that has lost its data must not pass for an empty one, which is a key of zeros.
+  requireArgument(bytes.elements().size() == array->rgsabound[0].cElements, complaints.wrongType);
   requireArgument(bytes.elements().size() <= Key().size(), complaints.tooLong);
   return Key(bytes.elements());
 }
