@@ -17,6 +17,8 @@ class RegisteredLibrary : public testing::Environment {
     ASSERT_TRUE(library);
     void* entry = reinterpret_cast<void*>(GetProcAddress(library.get(), "DllRegisterServer"));
     ASSERT_EQ(reinterpret_cast<HRESULT (*)()>(entry)(), S_OK);
+    // Every Job has a window. Without one that stays, Wine starts a desktop process for each.
+    CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
   }
   void TearDown() override { CoUninitialize(); }
 };

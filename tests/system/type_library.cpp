@@ -14,6 +14,8 @@ void require(HRESULT result) {
   if (FAILED(result)) throw std::runtime_error("type library: " + outcome(result));
 }
 
+}  // namespace
+
 // A dual interface is described twice, and only this description leaves out the inherited members.
 ComPtr<ITypeInfo> vtableOf(REFIID iid) {
   ComPtr<ITypeLib> library;
@@ -27,12 +29,12 @@ ComPtr<ITypeInfo> vtableOf(REFIID iid) {
   return vtable;
 }
 
-std::string prefixOf(INVOKEKIND kind) {
-  if (kind == INVOKE_FUNC) return "";
-  return kind == INVOKE_PROPERTYGET ? "get_" : "put_";
+std::string nameOf(ITypeInfo& type, const FUNCDESC& function) {
+  OutText name;
+  require(type.GetDocumentation(function.memid, &name, nullptr, nullptr, nullptr));
+  if (function.invkind == INVOKE_FUNC) return name.str();
+  return (function.invkind == INVOKE_PROPERTYGET ? "get_" : "put_") + name.str();
 }
-
-}  // namespace
 
 void expectMembers(REFIID iid, const std::vector<Member>& expected) {
   const ComPtr<ITypeInfo> type = vtableOf(iid);
@@ -40,12 +42,12 @@ void expectMembers(REFIID iid, const std::vector<Member>& expected) {
   FUNCDESC* function = nullptr;
   for (UINT index = 0; SUCCEEDED(type->GetFuncDesc(index, &function)); ++index) {
     const ScopeExit release([&] { type->ReleaseFuncDesc(function); });
-    OutText name;
+    const std::string name = nameOf(*type.Get(), *function);
     OutText help;
-    require(type->GetDocumentation(function->memid, &name, &help, nullptr, nullptr));
-    EXPECT_NE(help.str(), "") << name.str();
-    EXPECT_EQ(function->oVft, (kDispatchSlots + index) * sizeof(void*)) << name.str();
-    members.push_back({prefixOf(function->invkind) + name.str(), function->memid});
+    require(type->GetDocumentation(function->memid, nullptr, &help, nullptr, nullptr));
+    EXPECT_NE(help.str(), "") << name;
+    EXPECT_EQ(function->oVft, (kDispatchSlots + index) * sizeof(void*)) << name;
+    members.push_back({name, function->memid});
   }
   EXPECT_THAT(members, testing::ElementsAreArray(expected));
 }

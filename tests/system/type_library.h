@@ -21,6 +21,12 @@ struct Member {
   }
 };
 
+// The interface's own members, in the order of its v-table.
+ComPtr<ITypeInfo> vtableOf(REFIID iid);
+
+// In the form of Member::name.
+std::string nameOf(ITypeInfo& type, const FUNCDESC& function);
+
 // Fails the test unless the interface has just these members after those of IDispatch, in this
 // order in its v-table, each with a help string.
 void expectMembers(REFIID iid, const std::vector<Member>& expected);

@@ -1,0 +1,70 @@
+#include "system/type_library.h"
+
+namespace tavrin::test {
+namespace {
+
+TEST(Job, KeepsItsMembersInOrderAndUnderTheirIds) {
+  const std::vector<Member> members = {
+      {"get_Device", 1},
+      {"get_JobControl", 2},
+      {"get_Laminator", 3},
+      {"get_Utilities", 4},
+      {"get_FileSystem", 5},
+      {"GetPrinters", 6},
+      {"Open", 7},
+      {"Close", 8},
+      {"get_IsOpen", 9},
+      {"ReserveDevice", 10},
+      {"GetReservationStatus", 11},
+      {"IsDeviceInSession", 12},
+      {"ReleaseDevice", 13},
+      {"BuildGraphicsLayers", 14},
+      {"BuildGraphicsLayersEx", 15},
+      {"ClearGraphicsLayers", 16},
+      {"PrintGraphicsLayers", 17},
+      {"PrintGraphicsLayersWithMagData", 18},
+      {"MagDataOnly", 19},
+      {"SmartCardDataOnly", 20},
+      {"TestPrint", 21},
+      {"ReadMagData", 22},
+      {"ReadBarcodeData", 23},
+      {"GetJobStatus", 24},
+      {"GetJobStatusEx", 25},
+      {"GetJobList", 26},
+      {"Reset", 27},
+      {"ClearError", 28},
+      {"JobReprint", 29},
+      {"JobAbort", 30},
+      {"JobResume", 31},
+      {"JobRetry", 32},
+      {"SmartCardRetry", 33},
+      {"JobCancel", 34},
+      {"EjectCard", 35},
+      {"EjectCardBack", 36},
+      {"RejectCard", 37},
+      {"ReturnCardToFeeder", 38},
+      {"PositionCard", 39},
+      {"GetDriverName", 40},
+      {"GetBroadcastConfiguration", 41},
+      {"SetBroadcastConfiguration", 42},
+      {"get_EthernetOpenTimeout", 43},
+      {"put_EthernetOpenTimeout", 43},
+      {"get_ReadResponse", 44},
+      {"put_ReadResponse", 44},
+      {"get_HostTCPPort", 45},
+      {"put_HostTCPPort", 45},
+      {"get_HttpPort", 46},
+      {"put_HttpPort", 46},
+      {"get_EventLogLevel", 47},
+      {"put_EventLogLevel", 47},
+      {"get_NetworkIPVersion", 48},
+      {"put_NetworkIPVersion", 48},
+      {"GetSDKVersion", 49},
+      {"GetSDKProductVersion", 50},
+      {"LoadJobConfigFile", 51},
+  };
+  expectMembers(IID_IJob, members);
+}
+
+}  // namespace
+}  // namespace tavrin::test
