@@ -40,11 +40,11 @@ class Encryptor {
 
 }  // namespace
 
-std::vector<std::uint8_t> copyForEncryption(std::span<const std::uint8_t> plaintext) {
-  std::vector<std::uint8_t> copy;
-  copy.reserve(plaintext.size() + kEncryptionOverhead);
-  copy.assign(plaintext.begin(), plaintext.end());
-  return copy;
+std::vector<std::uint8_t> copyForEncryption(std::span<const std::uint8_t> plaintext,
+                                            std::vector<std::uint8_t> buffer) {
+  buffer.reserve(plaintext.size() + kEncryptionOverhead);
+  buffer.assign(plaintext.begin(), plaintext.end());
+  return buffer;
 }
 
 std::vector<std::uint8_t> encryptData(std::span<const std::uint8_t> plaintext, const Key& key,

@@ -20,8 +20,9 @@ inline constexpr std::size_t kEncryptionOverhead = 32;
 std::vector<std::uint8_t> encryptData(std::span<const std::uint8_t> plaintext, const Key& key,
                                       const RandomSource& random);
 
-// A copy with kEncryptionOverhead bytes of spare capacity.
-std::vector<std::uint8_t> copyForEncryption(std::span<const std::uint8_t> plaintext);
+// A copy with kEncryptionOverhead bytes of spare capacity, made in the buffer if that has the room.
+std::vector<std::uint8_t> copyForEncryption(std::span<const std::uint8_t> plaintext,
+                                            std::vector<std::uint8_t> buffer = {});
 
 // Turns the plaintext into its message and leaves no copy of it behind. With that much spare
 // capacity it allocates nothing.

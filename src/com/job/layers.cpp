@@ -65,11 +65,12 @@ void requirePrintable(Call& call, const GraphicsLayerData& layer) {
   }
 }
 
-std::vector<std::uint8_t> copyImage(const VARIANT& graphicData, PrintType type) try {
+std::vector<std::uint8_t> copyImage(TVQPrn& printer, const VARIANT& graphicData,
+                                    PrintType type) try {
   // Checked anew, as a caller's variable can have changed during the wait for the ribbon.
   const SafeArrayData<std::uint8_t> image(requireByteArray(graphicData));
   validateImageBpp(image.elements(), type);
-  return copyForEncryption(image.elements());
+  return copyForEncryption(image.elements(), printer.takeImageBuffer(image.elements().size()));
 } catch (const std::bad_alloc&) {
   Call::fail(ErrorId::OutOfMemory);
 }
@@ -84,7 +85,7 @@ void populateGraphicsDataStruct(Call& call, GraphicsLayerData layer, const VARIA
   if (layer.graphicType == GraphicType::NA) {
     layer.fillColor = 1;
   } else {
-    layer.imageData = copyImage(graphicData, layer.printType);
+    layer.imageData = copyImage(call.printer(), graphicData, layer.printType);
   }
 
   // Layers without an image take one off the later numbers, however many of them there are. The

@@ -1,6 +1,7 @@
 // Sending a job: one action, with the job's data between its start and its end.
 #include <limits>
 #include <new>
+#include <utility>
 
 #include "core/trace.h"
 #include "link/printer/tvq_prn.h"
@@ -9,6 +10,9 @@
 
 namespace tavrin {
 namespace {
+
+// Twice a colour image of a whole card.
+constexpr std::size_t kMaxSpareImageSize = 4 << 20;
 
 // What the job's write-data commands carry in all, which the printer is told first.
 std::uint32_t jobSize(std::span<const std::uint8_t> unframed, std::span<const JobData> pieces) {
@@ -30,6 +34,25 @@ Command writeDataCommand(std::span<const std::uint8_t> header, std::span<const s
 }
 
 }  // namespace
+
+// The next card is usually like the last, and having the system supply fresh pages for its image
+// takes far longer than copying it. So the largest buffer stays.
+void TVQPrn::cleanUpGraphicsDataStruct() {
+  for (GraphicsLayerData& layer : mGraphicsLayers) {
+    const std::size_t size = layer.imageData.capacity();
+    if (size > mSpareImage.capacity() && size <= kMaxSpareImageSize) {
+      mSpareImage = std::move(layer.imageData);
+    }
+  }
+  mSpareImage.clear();
+  mGraphicsLayers.clear();
+}
+
+// A small image leaves the spare to a larger one that may follow.
+std::vector<std::uint8_t> TVQPrn::takeImageBuffer(std::size_t size) {
+  if (size < mSpareImage.capacity() / 2) return {};
+  return std::exchange(mSpareImage, {});
+}
 
 std::uint32_t TVQPrn::sendJob(JobType type, ByteView data, SendLayers layers, TQXResponse& response,
                               Error& error, CloseComm closeComm) {

@@ -97,7 +97,9 @@ class TVQPrn {
   // The layers of the job that is being built. Sending a job leaves them in place.
   std::vector<GraphicsLayerData>& graphicsLayers() { return mGraphicsLayers; }
   std::size_t getGraphicsCount() const { return mGraphicsLayers.size(); }
-  void cleanUpGraphicsDataStruct() { mGraphicsLayers.clear(); }
+  void cleanUpGraphicsDataStruct();
+  // An empty buffer for an image of this size, with the memory of an earlier one if that suits.
+  std::vector<std::uint8_t> takeImageBuffer(std::size_t size);
 
   // Sends a whole job, whose data is its document or a firmware image, and returns its action id.
   // Every failure is in the error. Either way the job settings are reset afterwards.
@@ -223,6 +225,7 @@ class TVQPrn {
   std::vector<std::string> mDiscoveredDevices;
 
   std::vector<GraphicsLayerData> mGraphicsLayers;
+  std::vector<std::uint8_t> mSpareImage;  // empty, and kept for its capacity
   PrinterKeys mKeys;
   std::uint32_t mReservationToken = 0;
 };
