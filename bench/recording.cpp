@@ -27,8 +27,8 @@ void note(Step step) {
   SetLastError(lastError);
 }
 
-void noteTransfer(Step::Kind kind, const char* bytes, int count) {
-  if (count > 0) note({.kind = kind, .bytes = {bytes, bytes + count}});
+void noteReceived(DWORD count) {
+  if (count > 0) note({.kind = Receive, .size = count});
 }
 
 int WSAAPI tapConnect(SOCKET socket, const sockaddr* address, int size) {
@@ -38,14 +38,22 @@ int WSAAPI tapConnect(SOCKET socket, const sockaddr* address, int size) {
 
 int WSAAPI tapSend(SOCKET socket, const char* bytes, int size, int flags) {
   const int count = send(socket, bytes, size, flags);
-  noteTransfer(Send, bytes, count);
+  if (count > 0) note({.kind = Send, .bytes = {bytes, bytes + count}});
   return count;
 }
 
-int WSAAPI tapRecv(SOCKET socket, char* bytes, int size, int flags) {
-  const int count = recv(socket, bytes, size, flags);
-  noteTransfer(Receive, bytes, count);
-  return count;
+int WSAAPI tapReceive(SOCKET socket, WSABUF* buffers, DWORD bufferCount, DWORD* count, DWORD* flags,
+                      WSAOVERLAPPED* overlapped, LPWSAOVERLAPPED_COMPLETION_ROUTINE routine) {
+  const int result = WSARecv(socket, buffers, bufferCount, count, flags, overlapped, routine);
+  if (result == 0) noteReceived(*count);
+  return result;
+}
+
+BOOL WSAAPI tapLateReceive(SOCKET socket, WSAOVERLAPPED* overlapped, DWORD* count, BOOL wait,
+                           DWORD* flags) {
+  const BOOL succeeded = WSAGetOverlappedResult(socket, overlapped, count, wait, flags);
+  if (succeeded) noteReceived(*count);
+  return succeeded;
 }
 
 int WSAAPI tapClose(SOCKET socket) {
@@ -69,7 +77,8 @@ class Taps {
   HMODULE mLibrary = GetModuleHandleA("TavrinPrinter.dll");
   ImportPatch mConnect{mLibrary, "connect", tapConnect};
   ImportPatch mSend{mLibrary, "send", tapSend};
-  ImportPatch mRecv{mLibrary, "recv", tapRecv};
+  ImportPatch mReceive{mLibrary, "WSARecv", tapReceive};
+  ImportPatch mLateReceive{mLibrary, "WSAGetOverlappedResult", tapLateReceive};
   ImportPatch mClose{mLibrary, "closesocket", tapClose};
   ImportPatch mSleep{mLibrary, "Sleep", tapSleep};
 };
@@ -86,7 +95,7 @@ Recording recordCalls(const std::function<void()>& work) {
     if (step.thread != GetCurrentThreadId()) continue;
     // How a reply fell into pieces is chance, or the library's way of reading it.
     if (step.kind == Receive && !recording.empty() && recording.back().kind == Receive) {
-      simulator::append(recording.back().bytes, step.bytes);
+      recording.back().size += step.size;
     } else {
       recording.push_back(std::move(step));
     }

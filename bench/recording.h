@@ -17,7 +17,8 @@ struct Step {
 
   Kind kind;
   SocketAddress address;   // of a Connect
-  simulator::Bytes bytes;  // of a Send: one write; of a Receive: all until the next step
+  simulator::Bytes bytes;  // of a Send, which is one write
+  std::size_t size = 0;    // of a Receive, which is all that is read until the next step
   DWORD milliseconds = 0;  // of a Pause
   Clock::time_point time = Clock::now();
   DWORD thread = GetCurrentThreadId();

@@ -59,7 +59,7 @@ void Replay::run() {
     switch (step.kind) {
       case Connect: socket = connectTo(step.address); break;
       case Send: sendAll(socket, step.bytes); break;
-      case Receive: receive(socket, step.bytes.size()); break;
+      case Receive: receive(socket, step.size); break;
       case Pause: Sleep(step.milliseconds); break;
       case Close: socket.reset(); break;
     }

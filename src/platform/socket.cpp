@@ -64,6 +64,15 @@ Readiness awaitWritable(const Socket& socket, Deadline deadline) {
   return ready > 0 && failed.fd_count != 0 ? Readiness::Failed : toReadiness(ready);
 }
 
+Readiness awaitEvent(const Handle& event, Deadline deadline) {
+  using namespace std::chrono;
+  const milliseconds left = std::clamp(ceil<milliseconds>(deadline - steady_clock::now()),
+                                       milliseconds(0), milliseconds(LONG_MAX));
+  const DWORD outcome = WaitForSingleObject(event.get(), static_cast<DWORD>(left.count()));
+  if (outcome == WAIT_TIMEOUT) return Readiness::TimedOut;
+  return outcome == WAIT_OBJECT_0 ? Readiness::Ready : Readiness::Failed;
+}
+
 SocketAddress::SocketAddress(const sockaddr* address, std::size_t length)
     : size(static_cast<int>(std::min(length, sizeof storage))) {
   std::memcpy(&storage, address, size);

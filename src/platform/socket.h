@@ -57,6 +57,8 @@ enum class Readiness { Ready, TimedOut, Failed };
 // A socket that is connecting becomes writable once it is connected, and fails if it is refused.
 Readiness awaitReadable(const Socket& socket, Deadline deadline);
 Readiness awaitWritable(const Socket& socket, Deadline deadline);
+// For the event of an overlapped call.
+Readiness awaitEvent(const Handle& event, Deadline deadline);
 
 // An IPv4 or IPv6 address with its port.
 struct SocketAddress {

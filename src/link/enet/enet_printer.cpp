@@ -51,7 +51,7 @@ bool ENETPrinter::connect(const addrinfo& address, Timeout timeout) {
   if (!mSocket || !setOption(mSocket, IPPROTO_TCP, TCP_NODELAY, TRUE)) return false;
   if (::connect(mSocket.get(), address.ai_addr, static_cast<int>(address.ai_addrlen)) == 0)
     return true;
-  return wouldBlock() && await(awaitWritable, after(timeout));
+  return wouldBlock() && await(awaitWritable, mSocket, after(timeout));
 }
 
 void ENETPrinter::close() {
@@ -60,9 +60,8 @@ void ENETPrinter::close() {
   // With bytes left unread, closing would reset the connection and could lose what we sent last.
   if (shutdown(mSocket.get(), SD_SEND) == 0) {
     const Deadline deadline = after(kCloseTimeout);
-    std::array<char, 4096> discarded;
-    while (await(awaitReadable, deadline) && !hasPassed(deadline) &&
-           recv(mSocket.get(), discarded.data(), discarded.size(), 0) > 0) {
+    std::array<std::uint8_t, 4096> discarded;
+    while (receiveSome(discarded, deadline).count > 0 && !hasPassed(deadline)) {
     }
   }
   mSocket.reset();
@@ -84,7 +83,7 @@ Transfer ENETPrinter::write(std::span<const std::uint8_t> bytes, Timeout timeout
       count += sent;
     } else if (!wouldBlock()) {
       return {count, WSAGetLastError()};
-    } else if (!await(awaitWritable, deadline)) {
+    } else if (!await(awaitWritable, mSocket, deadline)) {
       return {count, ErrorId::DeviceNotResponding};
     }
   }
@@ -95,7 +94,7 @@ Transfer ENETPrinter::read(std::span<std::uint8_t> buffer, Timeout timeout) {
   mCancelled = false;
   std::size_t count = 0;
   while (count < buffer.size()) {
-    const Transfer part = receiveSome(buffer.subspan(count), timeout);
+    const Transfer part = receiveSome(buffer.subspan(count), after(timeout));
     if (part.count == 0) return endEarly(count, part);
     count += part.count;
   }
@@ -106,7 +105,7 @@ Transfer ENETPrinter::readHttp(std::span<std::uint8_t> buffer, Timeout timeout) 
   mCancelled = false;
   std::size_t count = 0;
   while (count < buffer.size()) {
-    const Transfer part = receiveSome(buffer.subspan(count), timeout);
+    const Transfer part = receiveSome(buffer.subspan(count), after(timeout));
     if (part.count == 0) return endEarly(count, part);
     count += part.count;
 
@@ -121,7 +120,7 @@ Transfer ENETPrinter::readHttp(std::span<std::uint8_t> buffer, Timeout timeout) 
 }
 
 // At least one byte, unless the connection has ended or, with an error, the wait has.
-Transfer ENETPrinter::receiveSome(std::span<std::uint8_t> buffer, Timeout timeout) {
+Transfer ENETPrinter::receiveSome(std::span<std::uint8_t> buffer, Deadline deadline) {
   if (!mSocket) return {};
   if (!mUnread.empty()) {
     const std::size_t count = std::min(buffer.size(), mUnread.size());
@@ -130,20 +129,27 @@ Transfer ENETPrinter::receiveSome(std::span<std::uint8_t> buffer, Timeout timeou
     return {count};
   }
 
-  const Deadline deadline = after(timeout);
-  do {
-    const int count =
-        recv(mSocket.get(), reinterpret_cast<char*>(buffer.data()), lengthOf(buffer), 0);
-    if (count != SOCKET_ERROR) return {static_cast<std::size_t>(count)};
-    if (!wouldBlock()) return {};
-  } while (await(awaitReadable, deadline));
-  return {0, ErrorId::DeviceNotResponding};
+  // A reply is seldom there yet. Overlapped, that costs one wait, and no select and second try.
+  WSABUF target{static_cast<ULONG>(lengthOf(buffer)), reinterpret_cast<char*>(buffer.data())};
+  WSAOVERLAPPED overlapped{.hEvent = mReceived.get()};
+  DWORD count = 0;
+  DWORD flags = 0;
+  if (WSARecv(mSocket.get(), &target, 1, &count, &flags, &overlapped, nullptr) == 0) return {count};
+  if (WSAGetLastError() != WSA_IO_PENDING) return {};
+
+  const bool isOver = await(awaitEvent, mReceived, deadline);
+  if (!isOver) CancelIoEx(reinterpret_cast<HANDLE>(mSocket.get()), &overlapped);
+  // A receive that completes while it is being cancelled has still taken its bytes.
+  if (WSAGetOverlappedResult(mSocket.get(), &overlapped, &count, TRUE, &flags)) return {count};
+  return isOver ? Transfer{} : Transfer{0, ErrorId::DeviceNotResponding};
 }
 
 // Waits in slices, as nothing can wake a select without spoiling the connection.
-bool ENETPrinter::await(Readiness (*awaitReady)(const Socket&, Deadline), Deadline deadline) const {
+template <class Object>
+bool ENETPrinter::await(Readiness (*awaitReady)(const Object&, Deadline), const Object& object,
+                        Deadline deadline) const {
   while (true) {
-    const Readiness found = awaitReady(mSocket, std::min(deadline, after(kCancelCheckInterval)));
+    const Readiness found = awaitReady(object, std::min(deadline, after(kCancelCheckInterval)));
     if (found != Readiness::TimedOut) return found == Readiness::Ready;
     if (mCancelled || hasPassed(deadline)) return false;
   }

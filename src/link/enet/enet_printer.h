@@ -43,11 +43,14 @@ class ENETPrinter {
 
  private:
   bool connect(const addrinfo& address, Timeout timeout);
-  Transfer receiveSome(std::span<std::uint8_t> buffer, Timeout timeout);
-  bool await(Readiness (*awaitReady)(const Socket&, Deadline), Deadline deadline) const;
+  Transfer receiveSome(std::span<std::uint8_t> buffer, Deadline deadline);
+  template <class Object>
+  bool await(Readiness (*awaitReady)(const Object&, Deadline), const Object& object,
+             Deadline deadline) const;
 
   Winsock mWinsock;
   Socket mSocket;
+  Handle mReceived{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
   std::vector<std::uint8_t> mUnread;  // what arrived behind an HTTP head
   std::atomic<bool> mIsOpen = false;
   std::atomic<bool> mCancelled = false;
