@@ -14,6 +14,7 @@
 #include "bench/client.h"
 #include "bench/measurements.h"
 #include "bench/process.h"
+#include "bench/recording.h"
 
 namespace tavrin::bench {
 namespace {
@@ -95,7 +96,7 @@ using Footprint = std::array<std::size_t, std::size(kResources)>;
 // With the printer open, as Close might free what a long session piles up. The polls get the time
 // to fill the caches, and the least of several counts leaves out what one of them holds in passing.
 Footprint takeFootprint() {
-  std::this_thread::sleep_for(3s);
+  recordPolls(kPollsUntilIdle);
   Footprint least;
   least.fill(SIZE_MAX);
   for (int look = 0; look < 5; ++look) {
@@ -139,11 +140,13 @@ Figure measureGrowth() {
   Client client(printer.address());
   const Image card;
   const auto footprintAfter = [&](int cycles, int cards) {
-    while (cycles-- > 0) {
-      client.close();
-      client.open();
+    for (int i = 0; i < cards; ++i) {
+      if (i < cycles) {
+        client.close();
+        client.open();
+      }
+      client.print(card);
     }
-    while (cards-- > 0) client.print(card);
     return takeFootprint();
   };
   const Footprint early = footprintAfter(50, 50);

@@ -29,6 +29,9 @@ using Recording = std::vector<Step>;
 // What the calling thread does during the work. The library must be loaded.
 Recording recordCalls(const std::function<void()>& work);
 
+// The polls that follow Open come faster, and read more, than those of an idle printer.
+inline constexpr int kPollsUntilIdle = 8;
+
 // The next polls of the library's background thread, from the first Connect to the last Close.
 Recording recordPolls(int count);
 

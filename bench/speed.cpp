@@ -117,17 +117,24 @@ Figure measureManyLayers() {
   const Image card;
   client.print(card);
 
-  const Medians times =
-      timeInTurns(15, [&] { client.print(card, kMany); }, [&] { client.print(card, kFew); });
-  const double nanosecondsPerByte = 1e6 / static_cast<double>(card.size());
-  const double many = times.work / kMany * nanosecondsPerByte;
-  const double few = times.reference / kFew * nanosecondsPerByte;
+  std::vector<double> ofMany;
+  std::vector<double> ofFew;
+  const auto nanosecondsPerByte = [&](int layers) {
+    return 1e6 * millisecondsFor([&] { client.print(card, layers); }) /
+           static_cast<double>(layers * card.size());
+  };
+  for (int round = 0; round < 7; ++round) {
+    ofMany.push_back(nanosecondsPerByte(kMany));
+    // As many bytes again. A single small job would only feel the aftermath of the large one.
+    for (int job = 0; job < kMany / kFew; ++job) ofFew.push_back(nanosecondsPerByte(kFew));
+  }
+  const double many = median(ofMany);
+  const double few = median(ofFew);
   return {many / few, fmt::format("{:.2f} / {:.2f} ns", many, few)};
 }
 
 Figure measureClose() {
   constexpr int kRounds = 7;
-  constexpr int kPollsUntilIdle = 8;  // those that follow Open come faster
   choosePauses(Pauses::Default);
   const Printer printer;
   Client client(printer.address());
