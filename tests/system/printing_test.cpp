@@ -91,6 +91,16 @@ TEST(Printing, SendsTheExactDocumentAndEachImageByteForByte) {
   expectNextCardUnharmed(rig);
 }
 
+TEST(Printing, SendsNothingOfAnEarlierImageWhoseMemoryItReuses) {
+  Rig rig;
+  for (const int height : {100, 90, 8, 120, 119}) {
+    const Bytes image = bitmap(24, 64, height, static_cast<std::uint8_t>(height));
+    ASSERT_TRUE(ok(rig.addLayer(Front, Color, image)));
+    ASSERT_TRUE(ok(rig.print()));
+    EXPECT_EQ(rig.lastJob().images.at(0).data, image);
+  }
+}
+
 TEST(Printing, WorksLateBound) {
   const simulator::NetworkPrinter printer;
   const auto job = create<IDispatch>(CLSID_Job);
