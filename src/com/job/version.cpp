@@ -45,6 +45,10 @@ class VersionInfo {
   std::vector<std::byte> mBlock;
 };
 
+VersionInfo readProductInfo() try { return {}; } catch (const std::bad_alloc&) {
+  Call::fail(ErrorId::OutOfMemory);
+}
+
 struct Translation {
   WORD language;
   WORD codePage;
@@ -76,7 +80,7 @@ HRESULT CJob::GetSDKVersion(unsigned char* major, unsigned char* minor, unsigned
 HRESULT CJob::GetSDKProductVersion(BSTR* productVersion) {
   return withLocks("GetSDKProductVersion", [&](Call&) {
     requireNamed(productVersion, "productVersion");
-    const VersionInfo info;
+    const VersionInfo info = readProductInfo();
     std::wstring_view version = L"Unknown";
     for (const auto& [language, codePage] :
          info.records<Translation>(L"\\VarFileInfo\\Translation")) {
