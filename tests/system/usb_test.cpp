@@ -1,4 +1,5 @@
 #include "simulator/usb/usb_cable.h"
+#include "support/child_process.h"
 #include "support/event_capture.h"
 #include "support/eventually.h"
 #include "system/printer_fixture.h"
@@ -59,7 +60,17 @@ void expectToPrint(Client& client, const Printer& printer, const Bytes& image = 
   EXPECT_TRUE(images[0].data == image);
 }
 
-TEST(Usb, ListsTwoPrintersAndOpensOneWhileTheOtherIsHeld) {
+// Opens the printer that it is told, and prints on it when it is told again.
+const ChildRole kHolder("usb-holder", [](Channel& parent) {
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  Client client;
+  parent.send(outcome(client.open(parent.receive())));
+  parent.receive();
+  client.addLayer(Front, Color, bitmap(24));
+  parent.send(outcome(client.print()));
+});
+
+TEST(Usb, ListsTwoPrintersAndOpensOneWhileAnotherProcessHoldsTheOther) {
   UsbPrinter first{Printer(Family::Series9)};
   UsbPrinter second{Printer(Family::Series7)};
   Client client;
@@ -69,12 +80,20 @@ TEST(Usb, ListsTwoPrintersAndOpensOneWhileTheOtherIsHeld) {
 
   // Either way round, as only one of them is met first.
   for (const auto& [held, free] : {std::pair(&first, &second), std::pair(&second, &first)}) {
-    held->cable.port().setHeld(true);
+    ChildProcess holder(kHolder);
+    holder.send(held->printer.serial());
+    ASSERT_EQ(holder.receive(), "S_OK");
+    held->cable.port().setHeld(true);  // Wine doesn't refuse a second open by itself
+
     EXPECT_EQ(outcome(client.open(held->printer.serial())),
               failure("Open", 65003, "SDK: Device not available.\r\n"));
     ASSERT_TRUE(ok(client.open(free->printer.serial())));
     expectToPrint(client, free->printer);
     ASSERT_TRUE(ok(client.job->Close()));
+
+    holder.send("print");
+    EXPECT_EQ(holder.receive(), "S_OK");
+    EXPECT_EQ(holder.wait(), 0U);
     held->cable.port().setHeld(false);
   }
 }

@@ -1,25 +1,28 @@
-#include <windows.h>
-
-#include <gmock/gmock.h>
-
 #include <map>
 #include <string>
 #include <utility>
 
 #include "platform/handle.h"
+#include "system/library.h"
 
-namespace tavrin {
+namespace tavrin::test {
 namespace {
 
-// Every entry of this program's copy of the table, by error id.
+// As the event viewer loads it.
+Library loadTexts() {
+  return Library(LoadLibraryExW(libraryPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+}
+
+// Every entry of the table, by error id.
 std::map<int, std::string> readMessages() {
+  const Library library = loadTexts();
   std::map<int, std::string> messages;
   for (int id = 0; id <= 0xFFFF; ++id) {
     LocalMemory<char> text;
     if (FormatMessageA(FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_ALLOCATE_BUFFER |
                            FORMAT_MESSAGE_IGNORE_INSERTS,
-                       nullptr, 0xC0000000 + id, 0x409, reinterpret_cast<char*>(text.put()), 0,
-                       nullptr) != 0) {
+                       library.get(), 0xC0000000 + id, 0x409, reinterpret_cast<char*>(text.put()),
+                       0, nullptr) != 0) {
       messages[id] = text.get();
     }
   }
@@ -84,19 +87,19 @@ TEST(Messages, TemplatesShowTheInsertsOfARecord) {
   auto* const inserts = const_cast<va_list*>(texts);
   for (const auto& [id, expected] : templates) {
     char text[32] = {};
-    FormatMessageA(FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_ARGUMENT_ARRAY, nullptr, id, 0x409,
-                   text, sizeof text, inserts);
+    FormatMessageA(FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_ARGUMENT_ARRAY, loadTexts().get(),
+                   id, 0x409, text, sizeof text, inserts);
     EXPECT_EQ(text, expected);
   }
 }
 
 TEST(Messages, TheStringTableHoldsItsTwoTexts) {
   char text[32] = {};
-  LoadStringA(GetModuleHandleA(nullptr), 100, text, sizeof text);
+  LoadStringA(loadTexts().get(), 100, text, sizeof text);
   EXPECT_STREQ(text, "TavrinPrinter");
-  LoadStringA(GetModuleHandleA(nullptr), 530, text, sizeof text);
+  LoadStringA(loadTexts().get(), 530, text, sizeof text);
   EXPECT_STREQ(text, "Win32 error.");
 }
 
 }  // namespace
-}  // namespace tavrin
+}  // namespace tavrin::test
