@@ -1,5 +1,5 @@
 // An IEEE 1284 device id.
-#include "link/stream/device_id.h"
+#include "link/device_id.h"
 
 #include "core/text.h"
 #include "target.h"

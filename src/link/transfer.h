@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "core/error.h"
 
@@ -16,5 +18,12 @@ struct Transfer {
   std::size_t count = 0;
   std::int32_t error = ErrorId::None;
 };
+
+// The questions of an SNMP query, and then their answers.
+struct OidValue {
+  std::string oid;  // in dotted decimal
+  std::string value;
+};
+using OidTable = std::vector<OidValue>;
 
 }  // namespace tavrin

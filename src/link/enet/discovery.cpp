@@ -7,9 +7,9 @@
 
 #include "core/mutex.h"
 #include "core/text.h"
+#include "link/device_id.h"
 #include "link/enet/snmp.h"
 #include "link/enet/snmp_query.h"
-#include "link/stream/device_id.h"
 
 namespace tavrin {
 namespace {

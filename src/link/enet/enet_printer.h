@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "link/stream/device_io_stream.h"
+#include "link/transfer.h"
 #include "platform/socket.h"
 
 namespace tavrin {

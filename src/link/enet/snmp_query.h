@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "link/stream/device_io_stream.h"
+#include "link/transfer.h"
 
 namespace tavrin {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/error.h"
-#include "link/stream/device_id.h"
+#include "link/device_id.h"
 #include "link/transfer.h"
 
 namespace tavrin {
@@ -31,12 +31,6 @@ struct DeviceAddress {
 
   bool operator==(const DeviceAddress&) const = default;
 };
-
-struct OidValue {
-  std::string oid;  // in dotted decimal
-  std::string value;
-};
-using OidTable = std::vector<OidValue>;
 
 class DeviceIOStream {
  public:

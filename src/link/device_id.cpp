@@ -1,4 +1,4 @@
-#include "link/stream/device_id.h"
+#include "link/device_id.h"
 
 namespace tavrin {
 
