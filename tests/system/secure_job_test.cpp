@@ -108,6 +108,8 @@ TEST(SecureJob, AnUnknownEncryptionTypeFailsItWhenEitherSwitchIsOn) {
   for (const bool document : {true, false}) {
     ASSERT_TRUE(ok(configure(rig, 7, document, !document)));
     EXPECT_THAT(outcome(tryCard(rig)), HasSubstr("(65535)"));
+    EXPECT_THAT(outcome(rig.job->PositionCard(&rig.actionId, &rig.alarm)),
+                HasSubstr("PositionCard Failed (65535)"));
   }
   EXPECT_THAT(rig.printer.commands(Code::StartAction), IsEmpty());
 }
