@@ -18,12 +18,23 @@ const VARIANT& targetOf(const VARIANT& variant) {
   return refers ? *variant.pvarVal : variant;
 }
 
+// Frees the array that the caller's variable holds, so that a new one can take its place. A fixed
+// or locked array stays, and the new one is handed out by value instead.
+bool freeVariable(SAFEARRAY* array) {
+  if (array == nullptr) return true;
+  if ((array->fFeatures & FADF_FIXEDSIZE) != 0) return false;
+  return SUCCEEDED(SafeArrayDestroy(array));
+}
+
 HRESULT store(SafeArray array, VARTYPE elementType, Reference reference, VARIANT& out) {
   // Any other reference points to something that is not an array pointer, and may be smaller.
-  const bool through = reference == Reference::StoreThrough && V_ISBYREF(&out) && V_ISARRAY(&out);
-  SAFEARRAY** const variable = through ? out.pparray : nullptr;
-
+  // An array variable of another element type would be read with the wrong element size.
+  const bool through = reference == Reference::StoreThrough && V_ISBYREF(&out) && V_ISARRAY(&out) &&
+                       (out.vt & VT_TYPEMASK) == elementType;
   if (!array) return E_OUTOFMEMORY;
+  SAFEARRAY** const variable =
+      through && out.pparray != nullptr && freeVariable(*out.pparray) ? out.pparray : nullptr;
+
   if (const HRESULT hr = VarUtils::setVariantArrayType(&out, elementType); FAILED(hr)) return hr;
   if (variable == nullptr) {
     out.parray = array.release();

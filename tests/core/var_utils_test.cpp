@@ -177,6 +177,35 @@ TEST(VarUtils, OnlyAReferenceToAnArrayVariableIsStoredThrough) {
   }
 }
 
+TEST(VarUtils, AnArrayVariableKeepsItsElementType) {
+  // The caller's own array is replaced, and one of other elements is left alone.
+  _variant_t bytes = arrayOf<BYTE>(VT_UI1, {7});
+  VARIANT out = referenceTo(static_cast<void*>(&bytes.parray), VT_ARRAY | VT_UI1);
+  EXPECT_EQ(ByteBuffertoArray(kBytes, &out), S_OK);
+  EXPECT_EQ(out.vt, VT_BYREF | VT_ARRAY | VT_UI1);
+  EXPECT_THAT(elementsOf<BYTE>(bytes.parray), ElementsAre(1, 2, 255));
+
+  _variant_t longs = arrayOf<LONG>(VT_I4, {-1, 70000});
+  SAFEARRAY* const before = longs.parray;
+  _variant_t other;
+  static_cast<VARIANT&>(other) = referenceTo(static_cast<void*>(&longs.parray), VT_ARRAY | VT_I4);
+  EXPECT_EQ(ByteBuffertoArray(kBytes, &other), S_OK);
+  ASSERT_EQ(other.vt, VT_ARRAY | VT_UI1);
+  EXPECT_THAT(elementsOf<BYTE>(other.parray), ElementsAre(1, 2, 255));
+  ASSERT_EQ(longs.parray, before);
+  EXPECT_THAT(elementsOf<LONG>(longs.parray), ElementsAre(-1, 70000));
+
+  // A locked array can't be freed, so the new one comes by value.
+  ASSERT_EQ(SafeArrayLock(bytes.parray), S_OK);
+  VARIANT locked = referenceTo(static_cast<void*>(&bytes.parray), VT_ARRAY | VT_UI1);
+  _variant_t handedOut;
+  static_cast<VARIANT&>(handedOut) = locked;
+  EXPECT_EQ(ByteBuffertoArray(std::span<const std::uint8_t>(kBytes, 1), &handedOut), S_OK);
+  EXPECT_EQ(handedOut.vt, VT_ARRAY | VT_UI1);
+  ASSERT_EQ(SafeArrayUnlock(bytes.parray), S_OK);
+  EXPECT_THAT(elementsOf<BYTE>(bytes.parray), ElementsAre(1, 2, 255));
+}
+
 TEST(VarUtils, EveryFamilyOfWritersRefusesANullOutput) {
   SAFEARRAY* array = nullptr;
   EXPECT_EQ(ShortVectortoArray({}, nullptr), E_POINTER);
