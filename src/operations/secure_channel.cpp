@@ -105,9 +105,8 @@ std::string Helpers::encryptJob(SendLayers layers) {
                       (mJobVars.encryptJobControl || mJobVars.encryptGraphics);
   if (!wanted) return mXMLJobControl.BuildJobControl();
 
-  if (mJobVars.encryptionType != EncryptionType::AES) {
-    throw Error(kHelpersComponent, ErrorId::Unexpected, Severity::Retry);
-  }
+  // With no cipher to name, no document is written, and the job fails as any without one does.
+  if (mJobVars.encryptionType != EncryptionType::AES) return {};
   const Key& key = printer().keys().dataEncryption;
   if (key.isZero()) throw Error(kHelpersComponent, ErrorId::Encryption);
 

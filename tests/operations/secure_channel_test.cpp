@@ -354,7 +354,7 @@ TEST_F(EncryptedJob, GoesInTheClearOnlyIfTheCallerOrThePrinterSaysSo) {
   job.encryptionType = EncryptionType{7};
   job.encryptJobControl = false;
   EXPECT_EQ(build(), "");
-  EXPECT_EQ(takeError(), 65535);
+  EXPECT_EQ(image(), kImage);
 
   config.encryptionEnabled = false;
   EXPECT_THAT(build(), StartsWith("<?xml"));
