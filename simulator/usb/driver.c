@@ -116,6 +116,7 @@ static void relayToHost(Printer* printer) {
   }
   while (!IsListEmpty(&printer->hostReads) && printer->behaviour.answersEmptyReads) {
     completeQueued(oldest(&printer->hostReads), STATUS_SUCCESS, 0);
+    ++printer->activity.emptyReads;
   }
 }
 

@@ -39,4 +39,5 @@ struct UsbActivity {
   ULONG pendingReads;
   ULONG pendingWrites;
   ULONG idRequests;
+  ULONG emptyReads;  // answered at once with no bytes
 };

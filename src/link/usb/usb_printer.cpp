@@ -27,6 +27,8 @@ constexpr milliseconds kControlTimeout = 60s;
 constexpr milliseconds kPauseBeforeControl = 100ms;
 constexpr milliseconds kPauseAfterRefusal = 500ms;
 constexpr int kControlAttempts = 5;
+// Between reads that a printer answers at once with no bytes, so that waiting costs no processor.
+constexpr milliseconds kPauseAfterEmptyRead = 1ms;
 constexpr milliseconds kPauseAfterNotification = 100ms;
 constexpr std::size_t kDeviceIdCapacity = 1024;
 
@@ -148,7 +150,7 @@ Transfer USBPrinter::read(std::span<std::uint8_t> buffer, milliseconds timeout) 
     // A printer with nothing to say may answer every request at once, with no bytes.
     if (outcome == Outcome::Done && Clock::now() >= deadline) outcome = Outcome::TimedOut;
     if (outcome == Outcome::TimedOut && total > 0) return {total, ErrorId::InsufficientData};
-    if (outcome != Outcome::Done || !device->pause(0ms)) {
+    if (outcome != Outcome::Done || !device->pause(kPauseAfterEmptyRead)) {
       return {total, ErrorId::DeviceNotResponding};
     }
   }

@@ -21,6 +21,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using simulator::UsbPort;
+using testing::_;
 using testing::ElementsAre;
 using testing::FieldsAre;
 using testing::IsEmpty;
@@ -177,13 +178,16 @@ TEST_F(UsbStream, GivesUpAtTheTimeoutAndLeavesNothingPending) {
     SCOPED_TRACE(answersEmptyReads);
     port.setAnswersEmptyReads(answersEmptyReads);
     const auto start = std::chrono::steady_clock::now();
+    const auto emptyReads = port.activity().emptyReads;
     EXPECT_THAT(stream.read(buffer), FieldsAre(0, 65004));
     EXPECT_GE(std::chrono::steady_clock::now() - start, 150ms);
+    // The wait costs no processor: an empty answer is followed by a pause.
+    EXPECT_LT(port.activity().emptyReads - emptyReads, 300u);
 
     port.send(asBytes("123"));
     EXPECT_THAT(stream.read(buffer), FieldsAre(3, 65007));
   }
-  EXPECT_THAT(port.activity(), FieldsAre(1, 0, 0, 0));
+  EXPECT_THAT(port.activity(), FieldsAre(1, 0, 0, 0, _));
 }
 
 TEST_F(UsbStream, LetsAnotherThreadCancelATransfer) {
@@ -263,7 +267,7 @@ TEST_F(UsbStream, ReleasesAPrinterThatIsAboutToBeRemoved) {
 
   EXPECT_EQ(notify(DBT_DEVICEQUERYREMOVE, &notice), 1);
   EXPECT_THAT(read.get(), FieldsAre(0, 65004));
-  EXPECT_THAT(port.activity(), FieldsAre(0, 0, 0, 0));
+  EXPECT_THAT(port.activity(), FieldsAre(0, 0, 0, 0, _));
 }
 
 // Wine hands out the lowest free handles, so those that leak push new ones up.
