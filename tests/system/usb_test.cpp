@@ -14,6 +14,7 @@ using simulator::Printer;
 using simulator::UsbCable;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::SizeIs;
 using Clock = std::chrono::steady_clock;
 
 constexpr char kSerial[] = "Q7A123400567";
@@ -180,6 +181,26 @@ TEST(Reconnection, AFailedReopenIsReportedAsOpensAndLeavesTheJobToTheCaller) {
               ElementsAre("Device: Q7A123400567\r\nOpen Failed (3008) - "));
   EXPECT_TRUE(eventually([&] { return threadCount() <= running - 2; }));
   EXPECT_FALSE(rig.isOpen());
+  ASSERT_TRUE(ok(rig.open(kSerial)));
+  expectToPrint(rig, rig.printer);
+}
+
+// Another program that holds the printer for longer than a Close waits ends the attempt.
+TEST(Reconnection, EndsWhenItCannotClose) {
+  UsbRig rig;
+  const int running = threadCount();
+  {
+    const HeldMutex held(kDeviceMutex);
+    rig.replug();
+    rig.events.waitFor(0xC000'0000 + 65017);
+    // An Open would wait as long again for the locks.
+    EXPECT_TRUE(eventually([&] { return threadCount() <= running - 2; }, 20s));
+  }
+  EXPECT_THAT(rig.eventsOfType(EVENTLOG_ERROR_TYPE),
+              ElementsAre("Device: Q7A123400567\r\nClose Failed (65017) - "));
+  EXPECT_THAT(rig.eventsOfType(EVENTLOG_INFORMATION_TYPE), SizeIs(1));
+
+  ASSERT_TRUE(ok(rig.job->Close()));
   ASSERT_TRUE(ok(rig.open(kSerial)));
   expectToPrint(rig, rig.printer);
 }

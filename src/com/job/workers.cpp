@@ -80,32 +80,33 @@ bool Workers::awaitReconnection() {
   stopPolls();
 
   while (printer != nullptr && wait(kLostLinkCheckInterval)) {
-    if (printer->getConnectionState() == ConnectionState::Connected && reconnect(name)) {
-      return mSession.printer != nullptr;
-    }
+    if (printer->getConnectionState() != ConnectionState::Connected) continue;
+    if (const std::optional<bool> reopened = reconnect(name)) return *reopened;
   }
   return false;
 }
 
-// False if it is too early. There is one attempt; after a failure the caller has to call Open.
-bool Workers::reconnect(const std::string& name) {
+// Whether the printer is open again, or nothing if it is too early. There is one attempt; after a
+// failure the caller has to call Close or Open.
+std::optional<bool> Workers::reconnect(const std::string& name) {
   // Held from before the event record, so that a caller who acts on it finds the Job open.
   std::optional<SessionLock> lock;
   try {
     lock.emplace(&mSession);
   } catch (const Error&) {
-    return false;
+    return std::nullopt;
   }
   // A listing opens each device for a moment, which looks like a return from outside the lock.
   const TVQPrn* printer = mSession.printer;
   if (printer == nullptr || printer->getConnectionState() != ConnectionState::Connected)
-    return false;
+    return std::nullopt;
 
   mReconnecting = true;
   const ScopeExit done([this] { mReconnecting = false; });
   logLinkEvent(name, "reconnected", ErrorId::None, EventType::Information);
 
-  runAs("Close", mOwner.close);
+  // A Close that can't have the locks leaves the Job as it is, and nothing more is tried.
+  if (!runAs("Close", mOwner.close)) return false;
   if (startsSlowly(mSession.configVars)) {
     lock.reset();
     wait(kSlowStartPause);
@@ -115,18 +116,21 @@ bool Workers::reconnect(const std::string& name) {
     mOwner.open(name);
     startPolls();
   });
-  return true;
+  return mSession.printer != nullptr;
 }
 
 // Reports a failure as the method would, unless it comes of being told to stop.
-void Workers::runAs(const char* method, const std::function<void()>& body) const {
+bool Workers::runAs(const char* method, const std::function<void()>& body) const {
   const ScopeString scope(method);
   try {
-    if (!Thread::stopRequested()) body();
+    if (Thread::stopRequested()) return false;
+    body();
+    return true;
   } catch (...) {
-    if (Thread::stopRequested()) return;
+    if (Thread::stopRequested()) return false;
     reportCurrentException(mOwner.reporter);
     SetErrorInfo(0, nullptr);  // no caller on this thread will take it
+    return false;
   }
 }
 

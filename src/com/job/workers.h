@@ -7,6 +7,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "com/session.h"
@@ -46,8 +47,8 @@ class Workers {
   void watchLink();
   bool isLinkUp() const;
   bool awaitReconnection();
-  bool reconnect(const std::string& name);
-  void runAs(const char* method, const std::function<void()>& body) const;
+  std::optional<bool> reconnect(const std::string& name);
+  bool runAs(const char* method, const std::function<void()>& body) const;
 
   void startPolls();
   void stopPolls() noexcept;
