@@ -167,6 +167,8 @@ void Helpers::getJobStatus(TQXResponse& response, Error& error) {
 
 GeneralStatus Helpers::getGeneralStatus(TQXResponse& response, Error& error) {
   return attempt(error, [&] {
+    // A lock that can't be had fails the read (65017), rather than giving an empty status as if
+    // the printer had reported nothing.
     const MutexLock lock(kGeneralStatusMutex);
     const std::string reply = getStatus(StatusType::General, response, error);
     if (error.isError()) return unreadStatus();

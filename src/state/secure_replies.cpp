@@ -31,6 +31,7 @@ std::uint64_t toInterimKey(std::string_view digits) {
 
   std::uint64_t key = 0;
   for (const std::uint8_t byte : bytes) key = key << 8 | byte;
+  // Either would make the session key known to anyone who reads the exchange.
   if (key <= 1) throw Error(kComponent, ErrorId::Encryption);
   return key;
 }

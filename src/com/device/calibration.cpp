@@ -21,6 +21,7 @@ HRESULT CDevice::LoadCalibrationTableData(BSTR xmlCalibrationData, short* alarmC
     requireText(xmlCalibrationData, "xmlCalibrationData");
     call.refreshSecurityFlags();
     call.requireNoForeignReservation();
+    // Start-action signs with the host key, which no print has fetched yet after Open.
     if (call.configVars.authEnabled && call.printer().keys().hostAuthentication.isZero()) {
       call.helpers.initSecurityKeys(call.error);
       call.check();
