@@ -31,9 +31,9 @@ bool Helpers::validateWirelessCrypto(WirelessSecurityType security, WirelessCryp
 }
 
 bool Helpers::validateBssid(std::wstring_view bssid) {
-  // Six groups of one or two digits, which the printer checks itself.
-  const std::string text = VarUtils::WStringtoString(bssid);
-  return std::ranges::count(text, ':') == 5 && text.size() >= 11 && text.size() <= 17;
+  // Six groups of one or two digits, which the printer checks itself. The colons are counted in
+  // the caller's text: narrowed, U+013A would be one too.
+  return std::ranges::count(bssid, L':') == 5 && bssid.size() >= 11 && bssid.size() <= 17;
 }
 
 bool Helpers::validateWirelessKeyLength(const VARIANT& key, WirelessSecurityType security) {

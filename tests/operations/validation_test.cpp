@@ -121,6 +121,7 @@ TEST(Wireless, ABssidHasSixShortGroups) {
   EXPECT_FALSE(Helpers::validateBssid(L"0:1:2:3:4:"));
   EXPECT_FALSE(Helpers::validateBssid(L"0:1:2:3:4:5:6"));
   EXPECT_FALSE(Helpers::validateBssid(L"00:11:22:33:44:556"));
+  EXPECT_FALSE(Helpers::validateBssid(L"00:11:22:33:44\u013A55"));
 }
 
 TEST(Wireless, TheWpaKeyIsThatOfIeee80211i) {
