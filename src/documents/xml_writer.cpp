@@ -12,10 +12,10 @@ namespace {
 
 enum class Context { Text, Attribute };
 
-// A reader turns a raw tab or line end in an attribute into a blank.
+// A reader turns a raw tab or line end in an attribute into a blank. Text keeps every other byte
+// as it is: the printer takes a binary track's control bytes raw.
 bool needsReference(char character, Context context) {
-  const bool isLayout = character == '\t' || character == '\n' || character == '\r';
-  return static_cast<unsigned char>(character) < ' ' && !(isLayout && context == Context::Text);
+  return context == Context::Attribute && static_cast<unsigned char>(character) < ' ';
 }
 
 void writeEscaped(SecretString& out, std::string_view text, Context context) {

@@ -34,7 +34,7 @@ TEST(XmlWriter, EscapesMarkupAndLeavesEightBitBytes) {
   EXPECT_EQ(document,
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
             "<a b=\"&amp;amp;&lt;&gt;&quot;'&#9;&#10;&#1;\xE9\">"
-            "&amp;amp;&lt;&gt;\"'\t\n&#1;\xE9</a>\n");
+            "&amp;amp;&lt;&gt;\"'\t\n\x01\xE9</a>\n");
 }
 
 TEST(XmlWriter, GivesNoPartOfADocumentThatFailed) {
