@@ -136,8 +136,10 @@ void CJob::connect(const std::string& name, short* alarmCode) {
     Call::fail(ErrorId::DeviceAlreadyOpen, Severity::Fatal,
                "Previous connection still active, close active connection before proceeding.");
   }
+  // An empty name is named first. Then, before a Windows printer's name is looked up, which asks
+  // USB printers who they are, the pointer.
+  if (!name.empty()) requireNonNull(alarmCode);
   const DeviceName device = validateDeviceName(name);
-  requireNonNull(alarmCode);
 
   own.deviceName.set(device.host);
   if (device.isNetwork) {
