@@ -302,6 +302,13 @@ TEST(Encoding, RefusesTracksThatTheFormatCannotHold) {
   EXPECT_EQ(rig.printer.jobs().size(), 1U);
 }
 
+TEST(Encoding, SendsTheControlBytesOfAJisTrackAsTheyAre) {
+  Rig rig({.prepare = [](State& state) { state.capabilities.magEncoder = "iso,jis"; }});
+  ASSERT_TRUE(ok(rig.control->put_MagEncodingType(JIS)));
+  ASSERT_TRUE(ok(encode(rig, L"\x01\x1B&")));
+  EXPECT_THAT(rig.lastJob().document, HasSubstr(">\x01\x1B&amp;</track>"));
+}
+
 TEST(Encoding, WritesTheStripeOnASideThatHasNoLayerAndSendsNoHeldLayer) {
   Rig rig({.family = Family::Series7,
            .prepare = [](State& state) { state.capabilities.magStripe = "front"; }});
