@@ -184,7 +184,7 @@ TEST(DriverLookup, LinksUsbPrintersInBothDirectionsByTheirParentId) {
   Printer left(Family::Series8, "Q8A123400001");
   Printer right(Family::Series8, "Q8A123400002");
   Printer bare(Family::Series8, "Q8A123400003");
-  const UsbCable cables[] = {UsbCable(left), UsbCable(right), UsbCable(bare)};
+  UsbCable cables[] = {UsbCable(left), UsbCable(right), UsbCable(bare)};
   WindowsPrinter first("Left");
   first.putOnUsb(left, R"(USBPRINT\PELKO\7&1A2B&0&USB001)", "7&1a2b&0");
   WindowsPrinter second("Right");
@@ -193,6 +193,12 @@ TEST(DriverLookup, LinksUsbPrintersInBothDirectionsByTheirParentId) {
   blank.putOnUsb(bare, "", "");
 
   Client client;
+  // A null pointer is refused before the printers are asked who they are.
+  const ULONG asked = cables[1].port().activity().idRequests;
+  EXPECT_EQ(outcome(client.job->Open(_bstr_t(L"Right"), nullptr)),
+            invalidArgument("Open", "Arguments cannot be NULL."));
+  EXPECT_EQ(cables[1].port().activity().idRequests, asked);
+
   ASSERT_TRUE(ok(client.open("Right")));
   EXPECT_FALSE(right.commands(Code::GetStatus).empty());
   EXPECT_TRUE(left.commands(Code::GetStatus).empty());
