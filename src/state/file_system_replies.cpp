@@ -6,8 +6,12 @@ namespace {
 
 using namespace xml;
 
+// A listing keeps one character more of a name than other replies keep of a text.
+constexpr std::size_t kMaxNameLength = 260;
+
 void appendNames(Element list, Lines& names) {
-  list.walk({{"entry/name", onText([&](std::string_view name) { names.emplace_back(name); })}});
+  list.walk({{"entry/name",
+              ifContent([&](Element name) { names.emplace_back(name.text(kMaxNameLength)); })}});
 }
 
 Lines readListing(std::string_view reply, std::string_view path, Error& error) {

@@ -49,8 +49,8 @@ std::string_view Element::name() const { return pugi::xml_node(mNode).name(); }
 
 bool Element::hasContent() const { return !pugi::xml_node(mNode).first_child().empty(); }
 
-std::string_view Element::text() const {
-  return std::string_view(pugi::xml_node(mNode).child_value()).substr(0, kMaxTextLength);
+std::string_view Element::text(std::size_t limit) const {
+  return std::string_view(pugi::xml_node(mNode).child_value()).substr(0, limit);
 }
 
 std::string Element::wholeText() const {

@@ -43,8 +43,8 @@ class Element {
   std::string_view name() const;
   bool hasContent() const;
 
-  // The first run of text, entities decoded, cut to kMaxTextLength.
-  std::string_view text() const;
+  // The first run of text, entities decoded, cut to `limit` characters.
+  std::string_view text(std::size_t limit = kMaxTextLength) const;
   std::string wholeText() const;
   std::optional<std::string_view> attribute(const char* name) const;
 

@@ -90,6 +90,10 @@ TEST_F(StatusReplies, ListTheFileSystem) {
   EXPECT_THAT(parseDirectoryList(in("dirlist/list_dirs", entries), error), ElementsAre("A", "B"));
   EXPECT_THAT(parseFileList(in("dirlist/list_files", entries), error), ElementsAre("A", "B"));
   EXPECT_THAT(parseFileList(in("dirlist/list_dirs", entries), error), IsEmpty());
+
+  const std::string longName(300, 'n');
+  EXPECT_THAT(parseFileList(in("dirlist/list_files/entry/name", longName), error),
+              ElementsAre(longName.substr(0, 260)));
 }
 
 TEST_F(JobReplies, GiveAJobsStatus) {
