@@ -18,12 +18,10 @@ const VARIANT& targetOf(const VARIANT& variant) {
   return refers ? *variant.pvarVal : variant;
 }
 
-// Frees the array that the caller's variable holds, so that a new one can take its place. A fixed
-// or locked array stays, and the new one is handed out by value instead.
-bool freeVariable(SAFEARRAY* array) {
-  if (array == nullptr) return true;
-  if ((array->fFeatures & FADF_FIXEDSIZE) != 0) return false;
-  return SUCCEEDED(SafeArrayDestroy(array));
+// Whether the array that the caller's variable holds can be freed for a new one. A fixed or locked
+// array stays, and the new one is handed out by value instead.
+bool isReplaceable(const SAFEARRAY* array) {
+  return array == nullptr || (array->cLocks == 0 && (array->fFeatures & FADF_FIXEDSIZE) == 0);
 }
 
 HRESULT store(SafeArray array, VARTYPE elementType, Reference reference, VARIANT& out) {
@@ -33,7 +31,7 @@ HRESULT store(SafeArray array, VARTYPE elementType, Reference reference, VARIANT
                        (out.vt & VT_TYPEMASK) == elementType;
   if (!array) return E_OUTOFMEMORY;
   SAFEARRAY** const variable =
-      through && out.pparray != nullptr && freeVariable(*out.pparray) ? out.pparray : nullptr;
+      through && out.pparray != nullptr && isReplaceable(*out.pparray) ? out.pparray : nullptr;
 
   if (const HRESULT hr = VarUtils::setVariantArrayType(&out, elementType); FAILED(hr)) return hr;
   if (variable == nullptr) {
@@ -41,6 +39,8 @@ HRESULT store(SafeArray array, VARTYPE elementType, Reference reference, VARIANT
   } else {
     out.vt |= VT_BYREF;
     out.pparray = variable;
+    // Only now, so that a failure above leaves the caller's array as it was.
+    if (*variable != nullptr) SafeArrayDestroy(*variable);
     *variable = array.release();
   }
   return S_OK;

@@ -136,8 +136,8 @@ void CJob::connect(const std::string& name, short* alarmCode) {
     Call::fail(ErrorId::DeviceAlreadyOpen, Severity::Fatal,
                "Previous connection still active, close active connection before proceeding.");
   }
-  // An empty name is named first. Then, before a Windows printer's name is looked up, which asks
-  // USB printers who they are, the pointer.
+  // After the check for an empty name, but before a Windows printer's name is looked up: that asks
+  // the USB printers who they are.
   if (!name.empty()) requireNonNull(alarmCode);
   const DeviceName device = validateDeviceName(name);
 
