@@ -10,8 +10,9 @@ namespace tavrin {
 Call::Call(Session& owner, TQXResponse& lastResponse) : session(owner), response(lastResponse) {}
 
 TVQPrn& Call::printer() const {
-  if (!hasPrinter()) fail(ErrorId::DeviceNotOpen);
-  return *mPrinter;
+  TVQPrn* pinned = mPin.printer();
+  if (pinned == nullptr) fail(ErrorId::DeviceNotOpen);
+  return *pinned;
 }
 
 void Call::requireReply(std::string_view reply) const {

@@ -17,8 +17,9 @@ class Call {
 
   // The printer that was open when the call began. Throws Error 65001 if there was none, or if the
   // caller has re-entered with Close: the call holds no lock of a printer that is opened after it.
+  // The operations of `helpers` go to the same printer, and fail in the same way.
   TVQPrn& printer() const;
-  bool hasPrinter() const { return mPrinter != nullptr && mTimesClosed == session.timesClosed; }
+  bool hasPrinter() const { return mPin.printer() != nullptr; }
 
   // Throws the failure that the last operation left in `error`. Every printer command clears that
   // first, so check between two of them; the frame checks after the last.
@@ -92,8 +93,7 @@ class Call {
   HRESULT result = S_OK;
 
  private:
-  TVQPrn* mPrinter = session.printer;
-  std::uint32_t mTimesClosed = session.timesClosed;
+  const Helpers::PrinterPin mPin{helpers};
 };
 
 }  // namespace tavrin

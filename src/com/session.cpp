@@ -13,7 +13,7 @@ bool Session::isPrinterOpen() const {
 
 void Session::forgetPrinter() {
   printer = nullptr;
-  ++timesClosed;
+  helpers.forgetTVQPrn();
   jobVars.Reset();
   jobVars.availableCards.clear();
   configVars.forgetPrinter();

@@ -37,11 +37,10 @@ struct Session {
   TVQPrn usbPrinter{usbStream, configVars, jobVars, helpers};
   TVQPrn enetPrinter{enetStream, configVars, jobVars, helpers};
 
-  // From Open to Close: one of the two above, and its serial number or its bare address.
+  // From Open to Close: one of the two above, and its serial number or its bare address. Calls
+  // find theirs through `helpers`, which knows whether it was closed during one of their waits.
   std::atomic<TVQPrn*> printer = nullptr;
   Guarded<std::string> deviceName;
-  // Tells a call that its printer was closed during a wait, even if another is open by then.
-  std::uint32_t timesClosed = 0;
 
   Mutex mutex;
 };

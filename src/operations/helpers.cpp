@@ -25,9 +25,23 @@ Helpers::Helpers(JobVariables& jobVars, ConfigurationVariables& configVars,
       mXMLConfig(xmlConfig),
       mHost(std::move(host)) {}
 
+Helpers::PrinterPin::PrinterPin(Helpers& helpers)
+    : mHelpers(helpers), mOuter(std::exchange(helpers.mPinned, helpers.mOpen)) {}
+
+Helpers::PrinterPin::~PrinterPin() { mHelpers.mPinned = mOuter; }
+
+TVQPrn* Helpers::PrinterPin::printer() const { return mHelpers.usablePrinter(); }
+
+// Outside a pin, as on a thread that polls, the printer that is open now.
+TVQPrn* Helpers::usablePrinter() const {
+  const Opening& used = mPinned.value_or(mOpen);
+  return used.number == mOpen.number ? used.printer : nullptr;
+}
+
 TVQPrn& Helpers::printer() const {
-  if (mTVQPrn == nullptr) throw Error(kHelpersComponent, ErrorId::DeviceNotOpen);
-  return *mTVQPrn;
+  TVQPrn* used = usablePrinter();
+  if (used == nullptr) throw Error(kHelpersComponent, ErrorId::DeviceNotOpen);
+  return *used;
 }
 
 void Helpers::checkForError(const TQXResponse& response, const Error& error, Alarms alarms) {
@@ -43,9 +57,9 @@ void Helpers::setLogAlarms(EventLogLevel level) {
 
 void Helpers::reportAlarm(std::uint32_t alarmCode) const {
   if (!mLogAlarms) return;
-  const std::string source =
-      fmt::format("Device: {}\r\n{}", mTVQPrn != nullptr ? mTVQPrn->getPrinterName() : "",
-                  ScopeString::current());
+  const TVQPrn* used = usablePrinter();
+  const std::string source = fmt::format(
+      "Device: {}\r\n{}", used != nullptr ? used->getPrinterName() : "", ScopeString::current());
   ErrorReporting::logAlarm(Error(source, static_cast<std::int32_t>(alarmCode), Severity::User),
                            EventType::Warning, source);
 }

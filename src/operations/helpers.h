@@ -83,9 +83,37 @@ class Helpers final : public PrinterServices {
   Helpers(JobVariables& jobVars, ConfigurationVariables& configVars, CapabilitiesVariables& capVars,
           XMLJobControl& xmlJobControl, XMLConfig& xmlConfig, HostFacilities host = {});
 
+ private:
+  // A printer that was set, and how many times a printer had been set or forgotten by then.
+  struct Opening {
+    TVQPrn* printer = nullptr;
+    std::uint32_t number = 0;
+  };
+
+ public:
   // Where commands go from now on; before the first call they fail with 65001. Listing and opening
   // printers doesn't depend on it.
-  void setTVQPrn(TVQPrn& printer) { mTVQPrn = &printer; }
+  void setTVQPrn(TVQPrn& printer) { mOpen = {&printer, mOpen.number + 1}; }
+  // After Close: commands fail with 65001 until the next printer is set.
+  void forgetTVQPrn() { mOpen = {nullptr, mOpen.number + 1}; }
+
+  // While one lives, commands go to the printer that was set when it was made, and fail with 65001
+  // once that has been forgotten, even if another is set by then: a caller may re-enter with Close
+  // and Open during one of a call's waits. Pins nest, and each one ends before the one around it.
+  class PrinterPin {
+   public:
+    explicit PrinterPin(Helpers& helpers);
+    ~PrinterPin();
+    PrinterPin(const PrinterPin&) = delete;
+    PrinterPin& operator=(const PrinterPin&) = delete;
+
+    // Null once the pinned printer has been forgotten.
+    TVQPrn* printer() const;
+
+   private:
+    Helpers& mHelpers;
+    std::optional<Opening> mOuter;
+  };
 
   // Failures, alarms and reservations (helpers.cpp).
 
@@ -256,6 +284,7 @@ class Helpers final : public PrinterServices {
   std::string cleaningMessage();
   void sendStaged(Reread reread, TQXResponse& response, Error& error);
 
+  TVQPrn* usablePrinter() const;
   // These throw.
   TVQPrn& printer() const;
   void requireCapabilities(CloseComm closeComm);
@@ -272,7 +301,8 @@ class Helpers final : public PrinterServices {
   XMLJobControl& mXMLJobControl;
   XMLConfig& mXMLConfig;
   HostFacilities mHost;
-  TVQPrn* mTVQPrn = nullptr;
+  Opening mOpen;
+  std::optional<Opening> mPinned;  // that of the innermost PrinterPin
   std::atomic<bool> mLogAlarms = false;
   TQXResponse mResponse;  // of the commands whose header no caller asks for
   CDiffieHellman mDiffieHellman;

@@ -84,6 +84,18 @@ TEST(Reentry, APrinterThatIsOpenedMeanwhileGetsNothingOfTheRunningJob) {
     EXPECT_EQ(outcome(readTrack(rig.job.Get(), track)), notOpen("ReadMagData"));
     EXPECT_THAT(other.commands(Code::CancelAction), IsEmpty());
   }
+  {
+    // A calibration asks for the status until the printer is done, and would time out asking the
+    // other printer, which never calibrates.
+    Rig rig({.prepare = [](State& state) {
+      state.capabilities.laminator = simulator::LaminatorType::DualSided;
+      state.media.topLaminate = {3, "LM-3001", "Clear 1.0 mil", 625, 600};
+    }});
+    changePrinter(rig);
+    EXPECT_EQ(outcome(rig.laminator->CalibrateLaminate(&rig.alarm)), notOpen("CalibrateLaminate"));
+    EXPECT_THAT(other.commands(Code::DeviceControl), IsEmpty());
+    EXPECT_EQ(rig.printer.commands(Code::DeviceControl).size(), 1U);
+  }
 }
 
 TEST(Reentry, AJobThatIsReleasedFinishesItsCallAndThenCloses) {
