@@ -55,9 +55,9 @@ void CJob::dropUsbPrinter() noexcept try {
 
 HRESULT CJob::Open(BSTR deviceName, short* alarmCode) {
   return guarded("Open", [&] {
-    // The caller's choice of printer wins over a reconnection, however far that has come.
-    const bool interruptsReconnection = mWorkers.isReconnecting();
-    mWorkers.stop();
+    // The caller's choice of printer wins over a reconnection, however far that has come by the
+    // time that the threads have ended.
+    const bool interruptsReconnection = mWorkers.stop();
     const SessionLock lock(mOwnSession.get());
     if (interruptsReconnection) abandonOpen();
 

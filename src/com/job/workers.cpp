@@ -49,10 +49,14 @@ void Workers::start() {
   }
 }
 
-void Workers::stop() noexcept {
+bool Workers::stop() noexcept {
+  // Counted first, so that one that begins between the two reads is not missed.
+  const std::uint32_t begun = mReconnections;
+  const bool underway = mReconnecting;
   const std::scoped_lock lock(mControl);
   stopThread(mEventThread, kEventThreadPatience);
   stopPolls();
+  return underway || mReconnections != begun;
 }
 
 // Ends when it is told to, or when a reconnection has left the Job closed.
@@ -101,6 +105,7 @@ std::optional<bool> Workers::reconnect(const std::string& name) {
   if (printer == nullptr || printer->getConnectionState() != ConnectionState::Connected)
     return std::nullopt;
 
+  ++mReconnections;
   mReconnecting = true;
   const ScopeExit done([this] { mReconnecting = false; });
   logLinkEvent(name, "reconnected", ErrorId::None, EventType::Information);

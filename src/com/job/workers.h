@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -38,10 +39,9 @@ class Workers {
 
   // Returns when both threads have ended, and may be called with the device locks held. Their
   // pauses and lock waits end at once; an exchange with the printer gets its time to finish.
-  void stop() noexcept;
-
-  // From the printer's return until the attempt to reopen it is over.
-  bool isReconnecting() const { return mReconnecting; }
+  // Whether a reconnection was under way when it was called, or began before the threads ended:
+  // from the printer's return until the attempt to reopen it is over.
+  bool stop() noexcept;
 
  private:
   void watchLink();
@@ -59,6 +59,7 @@ class Workers {
   const std::atomic<bool>& mPollsPaused;
   const Owner mOwner;
   std::atomic<bool> mReconnecting = false;
+  std::atomic<std::uint32_t> mReconnections = 0;  // that have begun
 
   std::mutex mControl;  // for start and stop; the threads never take it
   Thread mEventThread;
