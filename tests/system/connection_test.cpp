@@ -51,6 +51,40 @@ TEST(Connection, OpensEveryFormOfANetworkName) {
   }
 }
 
+// Such a name is known by the default port, wherever the file sends it.
+TEST(Connection, ANameWithoutAPortGoesToThePortOfTheFile) {
+  writeSettings("CommDelay: 0\r\nTCPPort: 9200\r\n");
+  const NetworkPrinter configured({.rawPort = 9200});
+  const NetworkPrinter other({.address = "127.0.0.2", .rawPort = 9300});
+  Client client;
+  ASSERT_TRUE(ok(client.open("127.0.0.1")));
+  EXPECT_TRUE(exists(settingsPath().replace_filename("127.0.0.1_9100.txt")));
+  ASSERT_TRUE(ok(client.addLayer(Front, Color, bitmap(24))));
+  EXPECT_TRUE(ok(client.print()));
+  EXPECT_EQ(configured.jobs().size(), 1U);
+
+  // A name's own port holds for its Open only.
+  for (const char* name : {"127.0.0.2:9300", "127.0.0.1"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(ok(client.job->Close()));
+    EXPECT_TRUE(ok(client.open(name)));
+  }
+}
+
+// The Job that sets it keeps its port. Those made later take the new one.
+TEST(Connection, TheHostPortServesTheJobsMadeAfterIt) {
+  const NetworkPrinter usual;
+  const NetworkPrinter moved({.address = "127.0.0.2", .rawPort = 9300});
+  Client client;
+  ASSERT_TRUE(ok(client.open("127.0.0.1")));
+  ASSERT_TRUE(ok(client.job->put_HostTCPPort(9300)));
+
+  Client later;
+  EXPECT_TRUE(ok(later.open("127.0.0.2")));
+  ASSERT_TRUE(ok(client.job->Close()));
+  EXPECT_TRUE(ok(client.open("127.0.0.1")));
+}
+
 TEST(Connection, AFailedOpenLeavesTheJobClosedAndUsable) {
   NetworkPrinter printer;
   const HeldMutex quiet(R"(Global\QLT-AtomicOperation-127.0.0.1)");

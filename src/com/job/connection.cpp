@@ -156,10 +156,13 @@ void CJob::connect(const std::string& name, short* alarmCode) {
   const std::string key = device.isNetwork ? device.host + '_' + device.port : device.whole;
   if (device.isNetwork) {
     own.enetStream.setHost(device.host);
+    // While it opens, the printer object names the printer after the stream's port.
     own.enetStream.setPort(static_cast<std::uint16_t>(toInt(device.port)));
   }
   setDeviceName(device.isNetwork ? device.host : device.whole);
   printer.open(key);
+  // So a name without a port keeps the default port's key, though it goes to the Job's own port.
+  if (device.isNetwork && !device.hasPort) own.enetStream.setPort(mTCPPort);
   own.printer = &printer;
   own.helpers.setTVQPrn(printer);
 

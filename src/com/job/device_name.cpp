@@ -37,7 +37,8 @@ DeviceName::DeviceName(std::string_view text) : whole(text), host(text) {
   const std::string_view address = withoutLabel(text);
   const size_t separator = portSeparator(address);
   host = address.substr(0, separator);
-  if (separator != kNone && separator + 1 < address.size()) port = address.substr(separator + 1);
+  hasPort = separator != kNone;
+  if (hasPort && separator + 1 < address.size()) port = address.substr(separator + 1);
   isNetwork = isIPAddress(host);
 }
 

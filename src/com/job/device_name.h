@@ -11,8 +11,9 @@ struct DeviceName {
   explicit DeviceName(std::string_view text);
 
   std::string whole;
-  std::string host;  // without label and port; empty if a label is all there is
-  std::string port = "9100";
+  std::string host;           // without label and port; empty if a label is all there is
+  std::string port = "9100";  // also when the name gives none, as the printer's key has it
+  bool hasPort = false;
   bool isNetwork = false;
 };
 

@@ -171,6 +171,7 @@ class CJob final : public PrinterObject<IJob> {
   std::atomic<bool> mLogLevelSetByUser = false;
   std::atomic<short> mHttpPort = 20532;  // of the print-farm printers
   short mHostTCPPort = kDefaultRawPort;
+  std::uint16_t mTCPPort = kDefaultRawPort;  // the file's at construction, for names without one
 
   // Last, as its threads use the rest.
   Workers mWorkers{*mOwnSession, mResponse, mBuildingJob, reconnectionSteps()};

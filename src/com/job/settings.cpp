@@ -113,7 +113,8 @@ void CJob::readSettingsAtConstruction() {
   const Settings file = FileUtils::readSettings();
   applyLinkSettings(file);
   const std::int32_t port = file.integer("TCPPort").value_or(0);
-  mOwnSession->enetStream.setPort(port >= 1 ? static_cast<std::uint16_t>(port) : kDefaultRawPort);
+  mTCPPort = port >= 1 ? static_cast<std::uint16_t>(port) : kDefaultRawPort;
+  mOwnSession->enetStream.setPort(mTCPPort);
   getDiagnosticOptions();
   readTimeouts(file, mOwnSession->usbStream, mOwnSession->enetStream);
 }
