@@ -69,6 +69,9 @@ TEST(JobSettings, ASetterThatCannotWriteTheFileSaysSo) {
   EXPECT_EQ(outcome(rig.job->put_HostTCPPort(9200)), unwritten("SetHostTCPPort"));
   EXPECT_EQ(outcome(rig.job->put_HttpPort(81)), unwritten("SetHttpPort"));
   EXPECT_EQ(outcome(rig.job->put_NetworkIPVersion(IPv6)), unwritten("SetNetworkIPVersion"));
+  IPVersionEnum version = IPv4;
+  ASSERT_TRUE(ok(rig.job->get_NetworkIPVersion(&version)));
+  EXPECT_EQ(version, IPv6);  // the link takes it first
 
   // Both would complete the file if they could.
   EXPECT_EQ(broadcast(rig), std::tuple(3, 2.0F, 260));

@@ -267,9 +267,9 @@ HRESULT CJob::get_NetworkIPVersion(IPVersionEnum* pVal) {
 
 HRESULT CJob::put_NetworkIPVersion(IPVersionEnum newVal) {
   return withLocks("SetNetworkIPVersion", [&](Call& call) {
+    call.session.enetStream.setIpVersion(static_cast<IpVersion>(newVal));
     requireWritten(FileUtils::writeSettings(
         {{"IPVersion", std::to_string(static_cast<int>(newVal)), KeyMatch::Anywhere}}));
-    call.session.enetStream.setIpVersion(static_cast<IpVersion>(newVal));
   });
 }
 
