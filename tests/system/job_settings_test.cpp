@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "system/printer_fixture.h"
@@ -94,6 +95,30 @@ TEST(JobSettings, TheFileShapesTheTraffic) {
   VARIANT_BOOL readResponse = VARIANT_FALSE;
   ASSERT_TRUE(ok(rig.job->get_ReadResponse(&readResponse)));
   EXPECT_EQ(readResponse, VARIANT_TRUE);
+}
+
+// A Job that can't have the final mutex keeps the values that every new Job starts from, and not
+// those that the Job before it read.
+TEST(JobSettings, WithoutTheFinalMutexTheBuiltInSettingsHold) {
+  const simulator::NetworkPrinter printer;
+  const HeldMutex quiet(R"(Global\QLT-AtomicOperation-127.0.0.1)");
+  writeSettings("CommDelay: 0\r\nMaxPacketSize: 1000\r\nPort80Enabled: 0\r\n");
+  create<IJob>(CLSID_Job);
+  // An event of the mutex's name makes the lock fail at once, as a time-out would after 30 s.
+  Handle blocker(CreateEventA(nullptr, FALSE, FALSE, R"(Global\QLT-AtomicOperation-Final)"));
+  ASSERT_TRUE(blocker);
+  Client client;
+  blocker.reset();
+
+  ASSERT_TRUE(ok(client.open("127.0.0.1")));
+  ASSERT_TRUE(ok(client.addLayer(Front, Color, bitmap(24, 100, 100))));
+  ASSERT_TRUE(ok(client.print()));
+  const std::vector<simulator::Command> commands = printer.commands();
+  EXPECT_TRUE(std::ranges::any_of(commands, [](const simulator::Command& command) {
+    return command.transport == simulator::Transport::Http;
+  }));
+  EXPECT_TRUE(std::ranges::any_of(
+      commands, [](const simulator::Command& command) { return command.payload.size() > 1000; }));
 }
 
 TEST(JobSettings, TheEventLogLevelComesFromTheFileUnlessTheCallerSetIt) {
