@@ -81,7 +81,8 @@ TEST(JobSettings, ASetterThatCannotWriteTheFileSaysSo) {
 }
 
 TEST(JobSettings, TheFileShapesTheTraffic) {
-  writeSettings("CommDelay: 0\r\nMaxPacketSize: 1000\r\nPort80Enabled: 0\r\n");
+  writeSettings(
+      "CommDelay: 0\r\nMaxPacketSize: 1000\r\nPort80Enabled: 0\r\nReadMagDataTimeout: 1\r\n");
   Rig rig;
   ASSERT_TRUE(ok(rig.job->put_ReadResponse(VARIANT_FALSE)));
   ASSERT_TRUE(ok(rig.addLayer(Front, Color, bitmap(24, 100, 100))));
@@ -100,9 +101,10 @@ TEST(JobSettings, TheFileShapesTheTraffic) {
 // A Job that can't have the final mutex keeps the values that every new Job starts from, and not
 // those that the Job before it read.
 TEST(JobSettings, WithoutTheFinalMutexTheBuiltInSettingsHold) {
-  const simulator::NetworkPrinter printer;
+  simulator::NetworkPrinter printer;
   const HeldMutex quiet(R"(Global\QLT-AtomicOperation-127.0.0.1)");
-  writeSettings("CommDelay: 0\r\nMaxPacketSize: 1000\r\nPort80Enabled: 0\r\n");
+  writeSettings(
+      "CommDelay: 0\r\nMaxPacketSize: 1000\r\nPort80Enabled: 0\r\nReadMagDataTimeout: 1\r\n");
   create<IJob>(CLSID_Job);
   // An event of the mutex's name makes the lock fail at once, as a time-out would after 30 s.
   Handle blocker(CreateEventA(nullptr, FALSE, FALSE, R"(Global\QLT-AtomicOperation-Final)"));
@@ -119,6 +121,16 @@ TEST(JobSettings, WithoutTheFinalMutexTheBuiltInSettingsHold) {
   }));
   EXPECT_TRUE(std::ranges::any_of(
       commands, [](const simulator::Command& command) { return command.payload.size() > 1000; }));
+
+  // A read that has to ask more than once would time out after a millisecond.
+  printer.change([](State& state) {
+    state.cards.stock = {{"ONE", "2", "3"}, "4711"};
+    state.jobs.pace = simulator::Pace::OnStatusRequest;
+  });
+  OutText track;
+  EXPECT_TRUE(ok(client.job->ReadMagData(Track1Data, &track, nullptr, nullptr, &client.actionId,
+                                         &client.alarm)));
+  EXPECT_EQ(track.str(), "ONE");
 }
 
 TEST(JobSettings, TheEventLogLevelComesFromTheFileUnlessTheCallerSetIt) {

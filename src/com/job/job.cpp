@@ -21,6 +21,7 @@ CJob::CJob()
 }
 
 void CJob::FinalConstruct() noexcept try {
+  useBuiltInLinkSettings();
   const MutexLock final(kFinalMutex);
   const MutexLock file(kFileAccessMutex);
   readSettingsAtConstruction();

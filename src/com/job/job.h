@@ -150,6 +150,7 @@ class CJob final : public PrinterObject<IJob> {
                 short& alarmCode);
 
   // settings.cpp
+  void useBuiltInLinkSettings() noexcept;
   void readSettingsAtConstruction();
   void getDiagnosticOptions();
   void readNetworkSettings();

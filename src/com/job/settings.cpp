@@ -109,6 +109,10 @@ void readTimeouts(const Settings& file, TVQWinUSBStream& usb, TVQWinENETStream& 
 
 }  // namespace
 
+// Until the file has been read, and if it can't be, the process has these rather than what the Job
+// made before this one read.
+void CJob::useBuiltInLinkSettings() noexcept { applyLinkSettings(Settings()); }
+
 void CJob::readSettingsAtConstruction() {
   const Settings file = FileUtils::readSettings();
   applyLinkSettings(file);
