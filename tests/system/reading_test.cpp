@@ -163,6 +163,26 @@ TEST(Reading, CleaningUpEndsTheWaitOnlyOnSomeSeries8Firmware) {
   }
 }
 
+TEST(Reading, ASeries8ThatWillNotTellItsFirmwareIsAskedOnceARead) {
+  writeSettings("CommDelay: 0\r\nReadMagDataTimeout: 1400\r\n");
+  ReadRig rig(Pace::Manual, Family::Series8, "V1.02.06.07");
+  Fault cleaningUp = pollSays("cleaning_up");
+  cleaningUp.times = simulator::kAlways;
+  rig.printer.inject(cleaningUp);
+  rig.printer.inject({.kind = FaultKind::PrinterError,
+                      .command = Code::GetPrinterId,
+                      .times = simulator::kAlways});
+
+  for (const size_t reads : {1U, 2U}) {
+    EXPECT_EQ(outcome(rig.readTracks()), kMagTimeOut);
+    EXPECT_EQ(rig.printer.commands(Code::GetPrinterId).size(), reads);
+  }
+  // Each read has polled three times.
+  EXPECT_GE(std::ranges::count(rig.printer.commands(Code::GetStatus), simulator::kJobStatus,
+                               &simulator::Command::subCommand),
+            6);
+}
+
 TEST(Reading, AJobThatFailsInThePrinterFailsTheReadWithoutACancel) {
   ReadRig rig;
   for (const char* state : {"done_error", "cancelled_by_error"}) {

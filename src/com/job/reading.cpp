@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "com/job/card_job.h"
 #include "com/job/job.h"
@@ -22,13 +23,16 @@ constexpr std::int32_t kMagReadError = 9001;
 constexpr std::int32_t kInvalidBarcodeData = 20002;
 
 // The Series 8 has the data ready while it cleans up, but for one run of firmware versions.
-bool hasDataWhileCleaningUp(Call& call) {
+bool hasDataWhileCleaningUp(Call& call, bool& identityAsked) {
   const ConfigurationVariables& printer = call.configVars;
   if (!printer.isAstrel || printer.isCeldra) return false;
 
-  // Open learns the model, but not the version. While that is unknown it is safer to wait.
+  // Open learns the model, but not the version. While that is unknown it is safer to wait. A
+  // printer that doesn't tell it when first asked isn't asked again during the read.
   Error ignored;
-  if (!printer.printerIdValid) call.helpers.getDeviceInfo(call.response, ignored);
+  if (!printer.printerIdValid && !std::exchange(identityAsked, true)) {
+    call.helpers.getDeviceInfo(call.response, ignored);
+  }
   return printer.printerIdValid &&
          (Helpers::compareVersions(printer.firmwareVersion, ".02.06.08") < 0 ||
           Helpers::compareVersions(printer.firmwareVersion, ".02.06.13") > 0);
@@ -44,7 +48,7 @@ JobPrintState getJobStatus(Call& call, LONG actionId) {
 }
 
 // Whether the job has finished. Throws if it has failed or was cancelled.
-bool statusCallback(Call& call, LONG actionId) {
+bool statusCallback(Call& call, LONG actionId, bool& identityAsked) {
   const auto [state, errorCode] = getJobStatus(call, actionId);
   if (const std::int32_t code = errorCode.value_or(0); code != 0 && code != ErrorId::PrinterBusy) {
     Call::fail(code, Severity::Fatal,
@@ -54,7 +58,8 @@ bool statusCallback(Call& call, LONG actionId) {
     Call::fail(ErrorId::JobStatus, Severity::Fatal,
                fmt::format("ActionID {}: {}", actionId, state));
   }
-  return state == "done_ok" || (state == "cleaning_up" && hasDataWhileCleaningUp(call));
+  return state == "done_ok" ||
+         (state == "cleaning_up" && hasDataWhileCleaningUp(call, identityAsked));
 }
 
 void awaitReading(Call& call, LONG actionId, DataSource source) {
@@ -62,7 +67,8 @@ void awaitReading(Call& call, LONG actionId, DataSource source) {
   const auto deadline =
       std::chrono::steady_clock::now() +
       (isBarcode ? linkSettings().barcodeReadTimeout : linkSettings().readMagDataTimeout).load();
-  while (!statusCallback(call, actionId)) {
+  bool identityAsked = false;
+  while (!statusCallback(call, actionId, identityAsked)) {
     wait(kPollInterval);
     if (std::chrono::steady_clock::now() <= deadline) continue;
     Call::fail(
