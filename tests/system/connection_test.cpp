@@ -121,16 +121,6 @@ TEST(Connection, AFailedOpenLeavesTheJobClosedAndUsable) {
   EXPECT_TRUE(ok(client.open("127.0.0.1")));
 }
 
-// An event of the mutex's name makes the lock fail at once, and not after thirty seconds.
-Handle blockPrinterMutex() {
-  Handle event;
-  EXPECT_TRUE(eventually([&] {
-    event.reset(CreateEventA(nullptr, FALSE, FALSE, kPrinterMutex));
-    return !!event;
-  }));
-  return event;
-}
-
 TEST(Connection, ACallThatCannotHaveTheLocksLeavesTheJobOpenOrClosedAsItWas) {
   Rig rig;
   LoggedOutcome logged;
@@ -139,7 +129,7 @@ TEST(Connection, ACallThatCannotHaveTheLocksLeavesTheJobOpenOrClosedAsItWas) {
   };
   _variant_t list;
   ASSERT_TRUE(ok(rig.addLayer(Back, MonoK, bitmap(1))));
-  Handle blocker = blockPrinterMutex();
+  Handle blocker = blockMutex(kPrinterMutex);
   EXPECT_EQ(logged(rig.job->ClearGraphicsLayers()), lockedOut("ClearGraphicsLayers"));
   EXPECT_EQ(logged(rig.print()), lockedOut("PrintGraphicsLayers"));
   EXPECT_EQ(logged(rig.job->GetPrinters(Ethernet, &list)), lockedOut("GetPrinters"));
@@ -148,7 +138,7 @@ TEST(Connection, ACallThatCannotHaveTheLocksLeavesTheJobOpenOrClosedAsItWas) {
   EXPECT_EQ(rig.printCard().images.size(), 1U);
 
   ASSERT_TRUE(ok(rig.job->Close()));
-  blocker = blockPrinterMutex();
+  blocker = blockMutex(kPrinterMutex);
   EXPECT_EQ(logged(rig.open("127.0.0.1")), lockedOut("Open"));
   blocker.reset();
   EXPECT_TRUE(ok(rig.open("127.0.0.1")));

@@ -170,6 +170,20 @@ TEST(Polling, PausesFromTheFirstLayerUntilTheJobIsPrintedOrDropped) {
   }
 }
 
+TEST(Polling, GoesOnAfterAClearThatCannotHaveTheLocks) {
+  Rig rig;
+  ASSERT_TRUE(ok(rig.addLayer(Front, Color, bitmap(24))));
+  rig.quiet.reset();
+  {
+    const Handle blocker = blockMutex(R"(Global\<<<QLT-Mutex-127.0.0.1_9100>>>)");
+    EXPECT_EQ(outcome(rig.job->ClearGraphicsLayers()),
+              failure("ClearGraphicsLayers", 65017,
+                      "SDK: Unable to obtain exclusive access to device.\r\n"));
+  }
+  rig.printer.clearRecord();
+  EXPECT_NE(firstCommands(rig.printer, 1).front(), "other");
+}
+
 TEST(Polling, LeavesAPrintFarmAloneAndAnyPrinterWhenSpmIsSet) {
   Rig farm({.family = Family::PrintFarm});
   writeSettings("CommDelay: 0\r\nSPM: 1\r\n");

@@ -5,6 +5,8 @@
 #include <regex>
 #include <sstream>
 
+#include "support/eventually.h"
+
 namespace tavrin::test {
 namespace {
 
@@ -76,6 +78,15 @@ HeldMutex::HeldMutex(const std::string& name) : mMutex(CreateMutexA(nullptr, FAL
 }
 
 HeldMutex::~HeldMutex() { ReleaseMutex(mMutex.get()); }
+
+Handle blockMutex(const std::string& name) {
+  Handle event;
+  EXPECT_TRUE(eventually([&] {
+    event.reset(CreateEventA(nullptr, FALSE, FALSE, name.c_str()));
+    return !!event;
+  }));
+  return event;
+}
 
 void reenter(std::function<void()> function) {
   gReentry = std::move(function);

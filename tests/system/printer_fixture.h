@@ -41,6 +41,10 @@ class HeldMutex {
   Handle mMutex;
 };
 
+// Makes the library's locks of a named mutex fail at once, and not after thirty seconds, until it
+// is reset: an event of the mutex's name. Waits for the mutex's last handle to be closed.
+Handle blockMutex(const std::string& name);
+
 // Has the function run on this thread during the library's next wait, as a program's window
 // procedure would.
 void reenter(std::function<void()> function);

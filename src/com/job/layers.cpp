@@ -143,7 +143,7 @@ HRESULT CJob::buildLayer(const char* method, GraphicsLayerData layer, const VARI
 }
 
 HRESULT CJob::ClearGraphicsLayers() {
-  return withLocks("ClearGraphicsLayers", [&](Call& call) {
+  const HRESULT result = withLocks("ClearGraphicsLayers", [&](Call& call) {
     if (call.hasPrinter()) {
       call.printer().cleanUpGraphicsDataStruct();
     } else {
@@ -151,8 +151,10 @@ HRESULT CJob::ClearGraphicsLayers() {
       call.session.usbPrinter.cleanUpGraphicsDataStruct();
       call.session.enetPrinter.cleanUpGraphicsDataStruct();
     }
-    mBuildingJob = false;
   });
+  // Also when the locks can't be had: the caller has given up the job that the polls wait for.
+  mBuildingJob = false;
+  return result;
 }
 
 }  // namespace tavrin
