@@ -140,6 +140,8 @@ class CJob final : public PrinterObject<IJob> {
   // layers.cpp
   HRESULT buildLayer(const char* method, GraphicsLayerData layer, const VARIANT& graphicData,
                      Polls polls);
+  // Frees the layers of the printer, or of both printers when it is null.
+  void clearLayers(TVQPrn* printer);
 
   // printing.cpp. The frame of the members that send a card job and then drop the layers.
   HRESULT runJob(const char* method, LONG* actionID, short* alarmCode, Polls polls,

@@ -142,15 +142,19 @@ HRESULT CJob::buildLayer(const char* method, GraphicsLayerData layer, const VARI
   });
 }
 
+void CJob::clearLayers(TVQPrn* printer) {
+  if (printer != nullptr) {
+    printer->cleanUpGraphicsDataStruct();
+  } else {
+    // Layers survive Close, and would come out on the first card after the next Open.
+    mOwnSession->usbPrinter.cleanUpGraphicsDataStruct();
+    mOwnSession->enetPrinter.cleanUpGraphicsDataStruct();
+  }
+}
+
 HRESULT CJob::ClearGraphicsLayers() {
   const HRESULT result = withLocks("ClearGraphicsLayers", [&](Call& call) {
-    if (call.hasPrinter()) {
-      call.printer().cleanUpGraphicsDataStruct();
-    } else {
-      // Layers survive Close, and would come out on the first card after the next Open.
-      call.session.usbPrinter.cleanUpGraphicsDataStruct();
-      call.session.enetPrinter.cleanUpGraphicsDataStruct();
-    }
+    clearLayers(call.hasPrinter() ? &call.printer() : nullptr);
   });
   // Also when the locks can't be had: the caller has given up the job that the polls wait for.
   mBuildingJob = false;

@@ -1,4 +1,6 @@
 // The members that print and encode cards.
+#include <utility>
+
 #include "com/job/card_job.h"
 #include "com/job/job.h"
 #include "link/settings.h"
@@ -39,10 +41,12 @@ HRESULT CJob::runJob(const char* method, LONG* actionID, short* alarmCode, Polls
     const ScopeExit cleanUp([&] {
       printer->closeIfENET();
       call.xmlJobControl.discardJobElements();
+      clearLayers(std::exchange(printer, nullptr));
     });
     body(call);
   });
-  if (printer != nullptr) printer->cleanUpGraphicsDataStruct();
+  // A job that didn't get as far as its body drops them too, even one that couldn't have the locks.
+  if (printer != nullptr) clearLayers(printer);
 
   mBuildingJob = false;
   --mRunningJobs;
