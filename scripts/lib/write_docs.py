@@ -14,7 +14,11 @@ The interfaces and enumerations of the type library `TAVRINPRINTERLib`. A progra
 
 Signatures are given as in the IDL. In a script or in .NET the `[out, retval]` parameter is the
 member's result, and a failure is an exception. In C++ a property `Name` is the pair `get_Name` and
-`put_Name`. The error ids are listed in [errors.md](errors.md)."""
+`put_Name`. The error ids are listed in [errors.md](errors.md).
+
+A member that hands out an array fails with DISP_E_TYPEMISMATCH when its `VARIANT*` refers to an
+array variable of other elements, and with DISP_E_ARRAYISLOCKED when the array that it would replace
+there is fixed or locked. The variable is then left as it was."""
 
 ERRORS_INTRODUCTION = """\
 A member that fails returns the HRESULT 0x80040000 plus an error id, and leaves a description in the

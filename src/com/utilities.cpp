@@ -23,7 +23,8 @@ HRESULT CUtilities::BytePtrToVariantArray(unsigned char* byteArray, LONG byteCou
   return guarded("BytePtrToVariantArray", [&] {
     requireArgument(byteArray != nullptr && byteCount > 0 && varArray != nullptr);
     requireArgument(V_VT(varArray) == VT_EMPTY || V_ISBYREF(varArray));
-    VariantInit(varArray);  // a reference is dropped, not written through
+    throwIfFailed(checkArrayReference(*varArray, VT_UI1));
+    VariantInit(varArray);  // a reference that is left is dropped, not written through
     throwIfFailed(ByteBuffertoArray({byteArray, static_cast<size_t>(byteCount)}, varArray));
   });
 }

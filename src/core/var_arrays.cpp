@@ -18,20 +18,18 @@ const VARIANT& targetOf(const VARIANT& variant) {
   return refers ? *variant.pvarVal : variant;
 }
 
-// Whether the array that the caller's variable holds can be freed for a new one. A fixed or locked
-// array stays, and the new one is handed out by value instead.
+// Whether the array that the caller's variable holds can be freed for a new one.
 bool isReplaceable(const SAFEARRAY* array) {
   return array == nullptr || (array->cLocks == 0 && (array->fFeatures & FADF_FIXEDSIZE) == 0);
 }
 
 HRESULT store(SafeArray array, VARTYPE elementType, Reference reference, VARIANT& out) {
+  if (const HRESULT hr = VarUtils::checkArrayReference(out, elementType); FAILED(hr)) return hr;
   // Any other reference points to something that is not an array pointer, and may be smaller.
-  // An array variable of another element type would be read with the wrong element size.
-  const bool through = reference == Reference::StoreThrough && V_ISBYREF(&out) && V_ISARRAY(&out) &&
-                       (out.vt & VT_TYPEMASK) == elementType;
+  const bool through = reference == Reference::StoreThrough && V_ISBYREF(&out) && V_ISARRAY(&out);
+  SAFEARRAY** const variable = through ? out.pparray : nullptr;
+  if (variable != nullptr && !isReplaceable(*variable)) return DISP_E_ARRAYISLOCKED;
   if (!array) return E_OUTOFMEMORY;
-  SAFEARRAY** const variable =
-      through && out.pparray != nullptr && isReplaceable(*out.pparray) ? out.pparray : nullptr;
 
   if (const HRESULT hr = VarUtils::setVariantArrayType(&out, elementType); FAILED(hr)) return hr;
   if (variable == nullptr) {
@@ -151,6 +149,7 @@ VARIANT numberAs(VARTYPE type, std::int32_t value) {
 template <class T>
 HRESULT writeVariants(std::span<const T> values, VARTYPE type, VARIANT* out) {
   if (out == nullptr) return E_POINTER;
+  if (const HRESULT hr = VarUtils::checkArrayReference(*out, VT_VARIANT); FAILED(hr)) return hr;
   if (FAILED(VariantClear(out))) VariantInit(out);  // an [out] VARIANT may hold anything
   const HRESULT hr = write<VARIANT>(values, VT_VARIANT, Reference::Drop, *out,
                                     [&](T value) { return numberAs(type, value); });
@@ -204,6 +203,11 @@ SAFEARRAY* getSafeArray(const VARIANT& variant) {
   if (!V_ISARRAY(&target)) return nullptr;
   if (!V_ISBYREF(&target)) return target.parray;
   return target.pparray == nullptr ? nullptr : *target.pparray;
+}
+
+HRESULT checkArrayReference(const VARIANT& out, VARTYPE elementType) {
+  const bool other = V_ISBYREF(&out) && V_ISARRAY(&out) && (out.vt & VT_TYPEMASK) != elementType;
+  return other ? DISP_E_TYPEMISMATCH : S_OK;
 }
 
 HRESULT createVectorArray(VARIANT* out, VARTYPE elementType, std::size_t count, SAFEARRAY*& array) {

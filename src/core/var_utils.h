@@ -54,8 +54,14 @@ std::uint8_t VarianttoByte(const VARIANT& variant);
 bool isEmptyOrNull(const VARIANT& variant);
 SAFEARRAY* getSafeArray(const VARIANT& variant);  // null when it holds no array
 
+// DISP_E_TYPEMISMATCH if `out` refers to an array variable of another element type. Every writer
+// refuses one, leaving it as it is: the caller looks only at its variable, so an array handed out
+// by value instead would never reach it.
+HRESULT checkArrayReference(const VARIANT& out, VARTYPE elementType);
+
 // Puts a new array into `out`, which owns it. Only a VT_BYREF | VT_ARRAY VARIANT receives it
-// through its reference; any other reference is dropped.
+// through its reference, and one that holds a fixed or locked array gives DISP_E_ARRAYISLOCKED;
+// any other reference is dropped.
 HRESULT createVectorArray(VARIANT* out, VARTYPE elementType, std::size_t count, SAFEARRAY*& array);
 // Likewise for an empty VARIANT, but resizes an array of that type and refuses anything else.
 HRESULT prepareVectorArray(VARIANT* out, VARTYPE elementType, std::size_t count, SAFEARRAY*& array);

@@ -2,7 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <initializer_list>
+#include <list>
 
 namespace tavrin {
 namespace {
@@ -178,32 +180,80 @@ TEST(VarUtils, OnlyAReferenceToAnArrayVariableIsStoredThrough) {
 }
 
 TEST(VarUtils, AnArrayVariableKeepsItsElementType) {
-  // The caller's own array is replaced, and one of other elements is left alone.
+  // The caller's own array is replaced.
   _variant_t bytes = arrayOf<BYTE>(VT_UI1, {7});
   VARIANT out = referenceTo(static_cast<void*>(&bytes.parray), VT_ARRAY | VT_UI1);
   EXPECT_EQ(ByteBuffertoArray(kBytes, &out), S_OK);
   EXPECT_EQ(out.vt, VT_BYREF | VT_ARRAY | VT_UI1);
   EXPECT_THAT(elementsOf<BYTE>(bytes.parray), ElementsAre(1, 2, 255));
 
+  // An array of other elements would be read with the wrong element size, and one handed out by
+  // value would never reach the caller. Every family of writers refuses, and changes nothing.
+  const std::int16_t shorts[] = {1};
+  const std::wstring texts[] = {L"one"};
+  const std::list<std::wstring> textList = {L"one"};
+  const _bstr_t bstrs[] = {L"one"};
+  const struct {
+    const char* writer;
+    std::function<HRESULT(VARIANT*)> write;
+  } writers[] = {
+      {"ByteBuffertoArray", [](VARIANT* to) { return ByteBuffertoArray(kBytes, to); }},
+      {"ShortVectortoArray", [&](VARIANT* to) { return ShortVectortoArray(shorts, to); }},
+      {"ShortVectortoVariantArray",
+       [&](VARIANT* to) { return ShortVectortoVariantArray(shorts, VT_I2, to); }},
+      {"WStringVectortoVariant", [&](VARIANT* to) { return WStringVectortoVariant(texts, to); }},
+      {"WStringListtoVariant", [&](VARIANT* to) { return WStringListtoVariant(textList, to); }},
+      {"BstrVectortoVariant", [&](VARIANT* to) { return BstrVectortoVariant(bstrs, to); }},
+      {"createVectorArray",
+       [](VARIANT* to) {
+         SAFEARRAY* array = nullptr;
+         return createVectorArray(to, VT_UI1, 1, array);
+       }},
+  };
   _variant_t longs = arrayOf<LONG>(VT_I4, {-1, 70000});
   SAFEARRAY* const before = longs.parray;
-  _variant_t other;
-  static_cast<VARIANT&>(other) = referenceTo(static_cast<void*>(&longs.parray), VT_ARRAY | VT_I4);
-  EXPECT_EQ(ByteBuffertoArray(kBytes, &other), S_OK);
-  ASSERT_EQ(other.vt, VT_ARRAY | VT_UI1);
-  EXPECT_THAT(elementsOf<BYTE>(other.parray), ElementsAre(1, 2, 255));
-  ASSERT_EQ(longs.parray, before);
-  EXPECT_THAT(elementsOf<LONG>(longs.parray), ElementsAre(-1, 70000));
+  for (const auto& [writer, write] : writers) {
+    SCOPED_TRACE(writer);
+    VARIANT other = referenceTo(static_cast<void*>(&longs.parray), VT_ARRAY | VT_I4);
+    EXPECT_EQ(write(&other), DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(other.vt, VT_BYREF | VT_ARRAY | VT_I4);
+    EXPECT_EQ(other.pparray, &longs.parray);
+    ASSERT_EQ(longs.parray, before);
+    EXPECT_THAT(elementsOf<LONG>(longs.parray), ElementsAre(-1, 70000));
+  }
+}
 
-  // A locked array can't be freed, so the new one comes by value.
-  ASSERT_EQ(SafeArrayLock(bytes.parray), S_OK);
-  VARIANT locked = referenceTo(static_cast<void*>(&bytes.parray), VT_ARRAY | VT_UI1);
-  _variant_t handedOut;
-  static_cast<VARIANT&>(handedOut) = locked;
-  EXPECT_EQ(ByteBuffertoArray(std::span<const std::uint8_t>(kBytes, 1), &handedOut), S_OK);
-  EXPECT_EQ(handedOut.vt, VT_ARRAY | VT_UI1);
-  ASSERT_EQ(SafeArrayUnlock(bytes.parray), S_OK);
-  EXPECT_THAT(elementsOf<BYTE>(bytes.parray), ElementsAre(1, 2, 255));
+TEST(VarUtils, AFixedOrLockedArrayVariableIsNotReplaced) {
+  _variant_t fixed = arrayOf<BYTE>(VT_UI1, {7});
+  fixed.parray->fFeatures |= FADF_FIXEDSIZE;
+  _variant_t locked = arrayOf<BYTE>(VT_UI1, {7});
+  _variant_t lockedTexts = holding(VT_BSTR, {{1, 0}});
+  ASSERT_EQ(SafeArrayLock(locked.parray), S_OK);
+  ASSERT_EQ(SafeArrayLock(lockedTexts.parray), S_OK);
+  const _bstr_t bstrs[] = {L"one"};
+
+  const struct {
+    _variant_t& variable;
+    std::function<HRESULT(VARIANT*)> write;
+  } cases[] = {
+      {fixed, [](VARIANT* to) { return ByteBuffertoArray(kBytes, to); }},
+      {locked, [](VARIANT* to) { return ByteBuffertoArray(kBytes, to); }},
+      {lockedTexts, [&](VARIANT* to) { return BstrVectortoVariant(bstrs, to); }},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(&each - cases);
+    SAFEARRAY* const before = each.variable.parray;
+    const VARTYPE type = each.variable.vt;
+    VARIANT out = referenceTo(static_cast<void*>(&each.variable.parray), type);
+    EXPECT_EQ(each.write(&out), DISP_E_ARRAYISLOCKED);
+    EXPECT_EQ(out.vt, VT_BYREF | type);
+    EXPECT_EQ(each.variable.parray, before);
+  }
+  ASSERT_EQ(SafeArrayUnlock(locked.parray), S_OK);
+  ASSERT_EQ(SafeArrayUnlock(lockedTexts.parray), S_OK);
+  EXPECT_THAT(elementsOf<BYTE>(fixed.parray), ElementsAre(7));
+  EXPECT_THAT(elementsOf<BYTE>(locked.parray), ElementsAre(7));
+  EXPECT_THAT(elementsOf<BSTR>(lockedTexts.parray), ElementsAre(nullptr));
 }
 
 TEST(VarUtils, EveryFamilyOfWritersRefusesANullOutput) {

@@ -216,6 +216,37 @@ TEST_F(FileSystemTest, AListingThatCannotBeReadOrHandedOutFails) {
   EXPECT_EQ(alarm, 4001);  // the printer did answer
 }
 
+TEST_F(FileSystemTest, HandsNoArrayToAnArrayVariableThatCannotTakeIt) {
+  store(kPath, noise(3));
+  printer.change([](State& state) { state.status.alarm = 4001; });
+  _variant_t bytes = byteArray(Bytes{7});
+  SAFEARRAY* const before = bytes.parray;
+  _variant_t texts;
+  V_VT(&texts) = VT_ARRAY | VT_BSTR;
+  V_ARRAY(&texts) = SafeArrayCreateVector(VT_BSTR, 0, 1);
+  VARIANT toBytes = referenceTo(bytes);
+  VARIANT toTexts = referenceTo(texts);
+
+  alarm = -1;
+  EXPECT_EQ(files->GetVolumesList(&toBytes, &alarm), DISP_E_TYPEMISMATCH);
+  EXPECT_EQ(alarm, 4001);  // as for any list that can't be handed out
+  EXPECT_EQ(files->GetDirectoryList(bstr(L"flash"), &toBytes, &names, &alarm), DISP_E_TYPEMISMATCH);
+  EXPECT_EQ(names.vt, VT_EMPTY);
+  EXPECT_EQ(read(&toTexts), DISP_E_TYPEMISMATCH);
+  SafeArrayLock(bytes.parray);
+  EXPECT_EQ(read(&toBytes), DISP_E_ARRAYISLOCKED);
+  SafeArrayUnlock(bytes.parray);
+  EXPECT_EQ(toBytes.vt, VT_BYREF | VT_ARRAY | VT_UI1);
+  EXPECT_EQ(bytes.parray, before);
+  EXPECT_EQ(bytesOf(bytes), Bytes{7});
+  EXPECT_EQ(toTexts.vt, VT_BYREF | VT_ARRAY | VT_BSTR);
+  EXPECT_EQ(textsOf(texts), Texts{""});
+
+  // One of its own kind takes the file's bytes in place of its own.
+  ASSERT_TRUE(ok(read(&toBytes)));
+  EXPECT_EQ(bytesOf(bytes), noise(3));
+}
+
 TEST_F(FileSystemTest, WritesNothingButBytes) {
   const std::string empty = invalidArgument("WriteFile", "Argument 'fileData' is Empty.");
   EXPECT_EQ(outcome(write(_variant_t())), empty);

@@ -101,6 +101,13 @@ _variant_t variantArray(const std::vector<_variant_t>& elements) {
   });
 }
 
+VARIANT referenceTo(VARIANT& variable) {
+  VARIANT reference{};
+  V_VT(&reference) = VT_BYREF | V_VT(&variable);
+  V_ARRAYREF(&reference) = &V_ARRAY(&variable);
+  return reference;
+}
+
 Bytes bytesOf(const VARIANT& array) {
   if (V_VT(&array) != (VT_ARRAY | VT_UI1)) throw std::runtime_error("not a byte array");
   const SafeArrayData<std::uint8_t> data(V_ARRAY(&array));

@@ -75,6 +75,9 @@ std::string narrow(const wchar_t* text);
 
 _variant_t byteArray(std::span<const std::uint8_t> bytes);
 _variant_t variantArray(const std::vector<_variant_t>& elements);  // as a script holds one
+// A reference to the caller's array variable, as a compiled Basic program passes one: it looks for
+// the result there and nowhere else.
+VARIANT referenceTo(VARIANT& variable);
 Bytes bytesOf(const VARIANT& array);
 Texts textsOf(const VARIANT& array);  // of BSTR or of VARIANT; none for an empty VARIANT
 

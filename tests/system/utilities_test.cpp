@@ -1,3 +1,7 @@
+#include <fmt/core.h>
+
+#include <functional>
+
 #include "system/library.h"
 
 namespace tavrin::test {
@@ -31,6 +35,50 @@ TEST_F(UtilitiesObject, NeverStoresAnArrayThroughAReferenceToSomethingElse) {
   ASSERT_TRUE(ok(utilities->VariantArrayToByteArray(variantArray({1L, L"2"}), &out)));
   EXPECT_EQ(bytesOf(out), (Bytes{1, 2}));
   EXPECT_THAT(neighbours, testing::ElementsAre(7, 7));
+}
+
+TEST_F(UtilitiesObject, RefusesAnArrayVariableThatCannotTakeTheResult) {
+  _variant_t bytes = byteArray(Bytes{7, 8});
+  _variant_t shorts;
+  ASSERT_TRUE(ok(utilities->VariantArrayToIntArray(variantArray({7L}), &shorts)));
+  unsigned char raw[] = {1};
+  const _variant_t in = variantArray({1L});
+  const struct {
+    const char* member;
+    _variant_t& variable;
+    std::function<HRESULT(VARIANT*)> call;
+  } cases[] = {
+      {"BytePtrToVariantArray", shorts,
+       [&](VARIANT* out) { return utilities->BytePtrToVariantArray(raw, 1, out); }},
+      {"VariantArrayToByteArray", shorts,
+       [&](VARIANT* out) { return utilities->VariantArrayToByteArray(in, out); }},
+      {"VariantArrayToIntArray", bytes,
+       [&](VARIANT* out) { return utilities->VariantArrayToIntArray(in, out); }},
+      {"VariantArrayToLongArray", bytes,
+       [&](VARIANT* out) { return utilities->VariantArrayToLongArray(in, out); }},
+      {"IntArrayToVariantArray", bytes,
+       [&](VARIANT* out) { return utilities->IntArrayToVariantArray(shorts, out); }},
+  };
+  for (const auto& [member, variable, call] : cases) {
+    SAFEARRAY* const before = variable.parray;
+    VARIANT out = referenceTo(variable);
+    EXPECT_EQ(outcome(call(&out)), fmt::format("0x80020005 {} Failed!\nWin32 error.", member));
+    EXPECT_EQ(out.vt, VT_BYREF | variable.vt);
+    EXPECT_EQ(out.pparray, &variable.parray);
+    EXPECT_EQ(variable.parray, before);
+  }
+
+  // Its own kind of array, but one that can't be freed to make way.
+  SafeArrayLock(bytes.parray);
+  VARIANT out = referenceTo(bytes);
+  EXPECT_EQ(outcome(utilities->VariantArrayToByteArray(in, &out)),
+            "0x8002000D VariantArrayToByteArray Failed!\nWin32 error.");
+  SafeArrayUnlock(bytes.parray);
+  bytes.parray->fFeatures |= FADF_FIXEDSIZE;
+  EXPECT_EQ(outcome(utilities->VariantArrayToByteArray(in, &out)),
+            "0x8002000D VariantArrayToByteArray Failed!\nWin32 error.");
+  EXPECT_EQ(out.vt, VT_BYREF | VT_ARRAY | VT_UI1);
+  EXPECT_EQ(bytesOf(bytes), (Bytes{7, 8}));
 }
 
 TEST_F(UtilitiesObject, ReportsEachKindOfFailureInItsOwnForm) {

@@ -36,4 +36,14 @@ Expect "error number", Hex(number), "80040000"
 Expect "error text", text, "VariantArrayToByteArray Failed -  0x8002000a "
 Expect "error source", source, "TavrinPrinter.Utilities.1"
 
+' A fixed array comes by reference to its own array, of variants, which can take no bytes.
+Dim fixed(1)
+fixed(0) = 5
+On Error Resume Next
+utilities.VariantArrayToByteArray Array(1), fixed
+number = Err.Number
+On Error GoTo 0
+Expect "fixed array error", Hex(number), "80020005"
+Expect "fixed array", VarType(fixed) & " " & UBound(fixed) & " " & fixed(0), "8204 1 5"
+
 If failures = 0 Then WScript.Echo "All checks passed."
