@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <cwchar>
 
 namespace tavrin {
 namespace {
@@ -13,14 +14,21 @@ bool isOneByte(wchar_t character) {
   return character != L'\0' && (character <= 0xFF || character >= 0xFF80);
 }
 
+// A caller may pass a plain wide string for the BSTR, as the other members allow, and then what
+// stands before it is no length. So the name ends at its first NUL, sought no further than the
+// longest name. The length only tells of a NUL inside the name, and one beyond the longest name
+// can't be a name's.
 std::string requirePath(BSTR text, const char* argument) {
   requireText(text, argument);
-  const std::wstring_view path(text, SysStringLen(text));
+  const std::wstring_view path(text, wcsnlen(text, Helpers::kMaxPathLength + 1));
+  const std::size_t length = SysStringLen(text);
   const auto require = [argument](bool valid, const char* otherwise) {
     if (!valid) throwInvalidArgument(fmt::format("Argument '{}' {}.", argument, otherwise));
   };
   require(path.size() <= Helpers::kMaxPathLength, "is too long");
-  require(std::ranges::all_of(path, isOneByte), "has an invalid character");
+  require(std::ranges::all_of(path, isOneByte) &&
+              (length <= path.size() || length > Helpers::kMaxPathLength),
+          "has an invalid character");
   return VarUtils::WStringtoString(path);
 }
 

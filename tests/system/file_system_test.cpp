@@ -274,6 +274,7 @@ TEST_F(FileSystemTest, RefusesANameThatWouldReachThePrinterAsAnother) {
       {L"ram\\\u0100", "has an invalid character."},
       {L"ram\\\uFF7F", "has an invalid character."},
       {L"ram\\a.bin\0.old"s, "has an invalid character."},
+      {L"ram\\a.bin\0"s + std::wstring(244, L'n'), "has an invalid character."},
       {L"ram\\" + std::wstring(251, L'n'), "is too long."},
   };
   for (const auto& [name, why] : cases) {
@@ -287,6 +288,24 @@ TEST_F(FileSystemTest, RefusesANameThatWouldReachThePrinterAsAnother) {
               invalidArgument("GetDirectoryList", "Argument 'directory' " + why));
   }
   EXPECT_THAT(printer.commands(), IsEmpty());
+}
+
+TEST_F(FileSystemTest, ReadsANameThatIsNoBstrToItsNul) {
+  // A wide string as a C++ caller may pass it, where what stands before it is no length.
+  struct PlainName {
+    std::uint32_t before;
+    wchar_t text[10];
+  };
+  for (const std::uint32_t before : {0U, 2U, 0x00610072U, 0xFFFFFFFFU}) {
+    SCOPED_TRACE(before);
+    PlainName name{before, LR"(ram\a.bin)"};
+    ASSERT_TRUE(ok(files->WriteFile(byteArray(noise(3)), name.text, Create, &alarm)));
+    _variant_t data;
+    ASSERT_TRUE(ok(files->ReadFile(name.text, &data, &alarm)));
+    EXPECT_EQ(bytesOf(data), noise(3));
+    ASSERT_TRUE(ok(files->RemoveFile(name.text, &alarm)));
+    EXPECT_THAT(requests(), ElementsAre("2 10 0 0 13", "1 0 0 0 9", "3 10 0 0 10"));
+  }
 }
 
 TEST_F(FileSystemTest, TakesTheLongestNameAndThoseThatListingsGive) {
