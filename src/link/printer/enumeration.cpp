@@ -77,14 +77,7 @@ std::vector<std::string> TVQPrn::enumeratePrinters() {
   const ScopeExit restoreIdentity([this, saved = PrinterIdData(mConfigVars)]() mutable {
     static_cast<PrinterIdData&>(mConfigVars) = std::move(saved);
   });
-
-  std::vector<std::string> names;
-  for (DeviceAddress& candidate : collectDevices(Purpose::List)) {
-    if (std::optional<std::string> name = probe(std::move(candidate))) {
-      names.push_back(std::move(*name));
-    }
-  }
-  return names;
+  return search(Purpose::List);
 }
 
 std::vector<DeviceAddress> TVQPrn::collectDevices(Purpose purpose) {
@@ -99,45 +92,39 @@ std::vector<DeviceAddress> TVQPrn::collectDevices(Purpose purpose) {
   return {{mStream.getHost(), mStream.getPort()}};
 }
 
-// The candidate's entry in a listing, unless it is busy, can't be opened or isn't supported.
-std::optional<std::string> TVQPrn::probe(DeviceAddress candidate) {
-  const bool isVkr = isEthernet() && candidate.name.ends_with(kVkrMark);
-  if (isVkr) candidate.name.pop_back();
-  mDiscoveredDevices.push_back(candidate.name);
-
-  // The name is how an open that follows a listing comes to lock its USB device, but while a
-  // printer is open it is that printer's.
-  const std::string key = deviceMutexKey(candidate.name);
-  if (!isAnyOpen()) setActivePrinterName(key);
-  std::optional<MutexLock> lock;
-  if (!lockDevice(lock, key)) return std::nullopt;
-
-  if (isEthernet()) {
-    readNetworkIdentity(candidate.name, isVkr ? kVkrSnmpPort : kPrinterSnmpPort);
-  } else if (!readUsbIdentity(candidate, Purpose::List)) {
-    return std::nullopt;
-  }
-  return addPrinter(candidate);
-}
-
-// Stops at the named printer, so that the cached identity is its own. The caller holds the mutexes.
-void TVQPrn::findPrinter(std::string_view name) {
-  const std::vector<DeviceAddress> candidates = collectDevices(Purpose::Open);
+// A listing skips the devices that are busy, can't be opened or aren't supported. An open stops at
+// the printer it names, so that the cached identity is its own; its caller holds the mutexes.
+std::vector<std::string> TVQPrn::search(Purpose purpose, std::string_view sought) {
+  const bool lists = purpose == Purpose::List;
+  std::vector<std::string> names;
   bool someAreTaken = false;
-  for (const DeviceAddress& candidate : candidates) {
+  for (DeviceAddress& candidate : collectDevices(purpose)) {
+    // An open's host is the caller's, which discovery has not marked.
+    const bool isVkr = lists && isEthernet() && candidate.name.ends_with(kVkrMark);
+    if (isVkr) candidate.name.pop_back();
     mDiscoveredDevices.push_back(candidate.name);
-    setActivePrinterName(deviceMutexKey(candidate.name));
+
+    // The name is how an open that follows a listing comes to lock its USB device, but while a
+    // printer is open a listing leaves it that printer's. An open takes the name over anyway.
+    const std::string key = deviceMutexKey(candidate.name);
+    if (!lists || !isAnyOpen()) setActivePrinterName(key);
+    std::optional<MutexLock> lock;
+    if (lists && !lockDevice(lock, key)) continue;
 
     if (isEthernet()) {
-      readNetworkIdentity(candidate.name, kPrinterSnmpPort);
-    } else if (!readUsbIdentity(candidate, Purpose::Open)) {
+      readNetworkIdentity(candidate.name, isVkr ? kVkrSnmpPort : kPrinterSnmpPort);
+    } else if (!readUsbIdentity(candidate, purpose)) {
       someAreTaken = true;
       continue;
     }
-    if (addPrinter(candidate) && mConfigVars.serNum == name) return;
+    std::optional<std::string> name = addPrinter(candidate);
+    if (!name) continue;
+    if (!lists && mConfigVars.serNum == sought) return {};
+    names.push_back(std::move(*name));
   }
   // The printer may be one that another process holds, whose marker file must stay.
-  if (someAreTaken) throw Error("Open", ErrorId::DeviceNotAvailable, Severity::Retry);
+  if (!lists && someAreTaken) throw Error("Open", ErrorId::DeviceNotAvailable, Severity::Retry);
+  return names;
 }
 
 // False if the device can't be opened. Another kind of printer leaves the identity empty.

@@ -36,7 +36,7 @@ void TVQPrn::open(std::string_view name) {
   setActivePrinterName(oldDevice.empty() ? std::string(name) : deviceMutexKey(oldDevice));
   if (!isEthernet() && !oldDevice.empty()) mServices.writeDeviceFile(oldDevice, name);
 
-  findPrinter(name);
+  search(Purpose::Open, name);
   const auto found = std::ranges::find_if(
       mDeviceMap, [&](const auto& entry) { return entry.first == name || entry.second == name; });
   if (found == mDeviceMap.end()) {

@@ -191,8 +191,7 @@ class TVQPrn {
 
   // In enumeration.cpp.
   std::vector<DeviceAddress> collectDevices(Purpose purpose);
-  std::optional<std::string> probe(DeviceAddress candidate);
-  void findPrinter(std::string_view name);
+  std::vector<std::string> search(Purpose purpose, std::string_view sought = {});
   bool readUsbIdentity(const DeviceAddress& address, Purpose purpose);
   void readNetworkIdentity(std::string_view address, std::uint16_t snmpPort);
   std::optional<std::string> addPrinter(const DeviceAddress& address);

@@ -100,6 +100,19 @@ TEST_F(Enumeration, AListingWaitsForWhoeverIsUsingADevice) {
   EXPECT_THAT(listing.get(), ElementsAre("A", "B", "C"));
 }
 
+TEST_F(Enumeration, AnOpenDoesNotWaitForWhoeverIsUsingAnotherDevice) {
+  plugInThree();
+  usbStream.refused = {R"(\\?\usb#a)"};
+  std::future<void> opening;
+  {
+    const MutexLock inUse("Global\\<<<QLT-Mutex-usb#a>>>");
+    opening = std::async(std::launch::async, [&] { usb.open("B"); });
+    EXPECT_EQ(opening.wait_for(5s), std::future_status::ready);
+  }
+  opening.get();
+  EXPECT_TRUE(usb.isOpen());
+}
+
 TEST_F(Enumeration, ListingLeavesAPrinterThatIsOpenOnTheNetworkAsItWas) {
   openEnet();
   configVars.firmwareVersion = "1.2";
@@ -120,6 +133,13 @@ TEST_F(Enumeration, ListingLeavesAPrinterThatIsOpenOnTheNetworkAsItWas) {
   EXPECT_EQ(enetStream.log.at(0), "open 10.0.0.5:9200");
   enet.close();
   EXPECT_THAT(services.markerFiles, IsEmpty());
+}
+
+TEST_F(Enumeration, AnOpenNamesTheLockAfterEachDeviceThatItTriesEvenWhileAnotherIsOpen) {
+  openEnet();
+  plugInThree();
+  EXPECT_EQ(failureOf([&] { usb.open("D"); }).getID(), 65003);
+  EXPECT_EQ(TVQPrn::getActivePrinterName(), "usb#c");
 }
 
 TEST_F(Enumeration, OpenStopsAtItsUsbPrinterAndTakesOnlyThatOnesIdentity) {
@@ -183,6 +203,14 @@ TEST_F(Enumeration, ANetworkPrinterIsOpenedByItsAddressOrItsSerialNumber) {
     EXPECT_THAT(services.markerFiles, ElementsAre(Pair("kv.lan_50000", "KV")));
     enet.close();
   }
+}
+
+TEST_F(Enumeration, AnOpenTakesItsHostAsItIsThoughItEndsInDiscoverysMark) {
+  enetStream.deviceIds["labJ"] = "MFG:Pelko Technologies;MDL:VKR KV100;SN:KV;";
+  enetStream.setHost("labJ");
+  enet.open("KV");
+  EXPECT_THAT(enetStream.log, ElementsAre("snmp labJ:9100 1.3.6.1.4.1.2699.1.2.1.2.1.1.3.1"));
+  EXPECT_THAT(services.markerFiles, ElementsAre(Pair("labJ_9100", "KV")));
 }
 
 TEST_F(Enumeration, DestroyingAnOpenPrinterObjectClosesIt) {
