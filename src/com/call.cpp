@@ -4,6 +4,7 @@
 
 #include "core/scope_string.h"
 #include "core/var_utils.h"
+#include "operations/failures.h"
 
 namespace tavrin {
 
@@ -44,9 +45,9 @@ void Call::requireModel(bool offersThis) {
 
 void Call::requireInRange(std::string_view subject, std::int32_t value, std::int32_t min,
                           std::int32_t max) {
-  if (value >= min && value <= max) return;
-  fail(ErrorId::InvalidArgument, Severity::Retry,
-       fmt::format("{} value: {} - min value: {}, max value: {}.", subject, value, min, max));
+  Error error;
+  checkInRange(ScopeString::current(), fmt::format("{} value", subject), value, min, max, error);
+  throwIfSet(error);
 }
 
 void Call::refreshIdentity() {

@@ -1,11 +1,16 @@
 // How the operations pass between a thrown Error and one that is filled.
 #pragma once
 
+#include <fmt/core.h>
+
+#include <cstdint>
 #include <exception>
 #include <new>
+#include <optional>
 #include <string_view>
 
 #include "core/error.h"
+#include "state/setting.h"
 
 namespace tavrin {
 
@@ -13,6 +18,23 @@ inline constexpr std::string_view kHelpersComponent = "Helpers";
 
 inline void throwIfSet(const Error& error) {
   if (error.isError()) throw Error(error);
+}
+
+// The range gate: 65008 with "<subject>: 9 - min value: 1, max value: 8." for a value outside the
+// limits, which are allowed. A value that isn't given passes. Of several checks in a row, the first
+// failure stands.
+inline void checkInRange(std::string_view component, std::string_view subject,
+                         std::optional<std::int32_t> value, std::int32_t min, std::int32_t max,
+                         Error& error) {
+  if (error.isError() || !value || (*value >= min && *value <= max)) return;
+  error.set(component, ErrorId::InvalidArgument, Severity::Retry,
+            fmt::format("{}: {} - min value: {}, max value: {}.", subject, *value, min, max));
+}
+
+template <class T>
+void checkInRange(std::string_view component, std::string_view subject,
+                  std::optional<std::int32_t> value, const Limits<T>& limits, Error& error) {
+  checkInRange(component, subject, value, limits.min, limits.max, error);
 }
 
 // Runs the steps. If they throw, the failure goes into `error` and the result is empty.

@@ -1,5 +1,3 @@
-#include <fmt/core.h>
-
 #include "operations/failures.h"
 #include "operations/helpers.h"
 
@@ -10,16 +8,6 @@ using namespace std::chrono_literals;
 
 // The printer needs this long before it reports a setting that it was just given.
 constexpr auto kSettlePause = 100ms;
-
-// Of several checks in a row, the first failure stands.
-template <class T>
-void checkLimits(std::string_view subject, std::optional<std::int32_t> value,
-                 const Limits<T>& limits, Error& error) {
-  if (error.isError() || !value || limits.allows(*value)) return;
-  error.set(kHelpersComponent, ErrorId::InvalidArgument, Severity::Retry,
-            fmt::format("Invalid {}: {} - min value: {}, max value: {}.", subject, *value,
-                        limits.min, limits.max));
-}
 
 }  // namespace
 
@@ -42,8 +30,10 @@ void Helpers::setEncoderOffsets(std::optional<std::int32_t> mag,
                                 std::optional<std::int32_t> smartCard, TQXResponse& response,
                                 Error& error) {
   if (!mConfigVars.configDataValid) getConfigData(response, error);
-  checkLimits("Magnetic Offset value", mag, mConfigVars.magOffset, error);
-  checkLimits("Smartcard Offset value", smartCard, mConfigVars.smartCardOffset, error);
+  checkInRange(kHelpersComponent, "Invalid Magnetic Offset value", mag, mConfigVars.magOffset,
+               error);
+  checkInRange(kHelpersComponent, "Invalid Smartcard Offset value", smartCard,
+               mConfigVars.smartCardOffset, error);
   if (error.isError()) return;
   mXMLConfig.setEncoderOffsets(mag, smartCard);
   sendStaged(Reread::Yes, response, error);
@@ -51,7 +41,8 @@ void Helpers::setEncoderOffsets(std::optional<std::int32_t> mag,
 
 void Helpers::setMifareEncoderOffset(std::int32_t offset, TQXResponse& response, Error& error) {
   if (!mConfigVars.configDataValid) getConfigData(response, error);
-  checkLimits("Smartcard Offset value", offset, mConfigVars.mifareOffset, error);
+  checkInRange(kHelpersComponent, "Invalid Smartcard Offset value", offset,
+               mConfigVars.mifareOffset, error);
   if (error.isError()) return;
   mXMLConfig.setMifareEncoderOffset(offset);
   sendStaged(Reread::Yes, response, error);
@@ -59,11 +50,11 @@ void Helpers::setMifareEncoderOffset(std::int32_t offset, TQXResponse& response,
 
 void Helpers::setClock(const ClockTime& time, TQXResponse& response, Error& error) {
   const auto& limits = mConfigVars.clock;
-  checkLimits("value for 'month'", time.month, limits.month, error);
-  checkLimits("value for 'day'", time.day, limits.day, error);
-  checkLimits("value for 'year'", time.year, limits.year, error);
-  checkLimits("value for 'hour'", time.hour, limits.hour, error);
-  checkLimits("value for 'minute'", time.minute, limits.minute, error);
+  checkInRange(kHelpersComponent, "Invalid value for 'month'", time.month, limits.month, error);
+  checkInRange(kHelpersComponent, "Invalid value for 'day'", time.day, limits.day, error);
+  checkInRange(kHelpersComponent, "Invalid value for 'year'", time.year, limits.year, error);
+  checkInRange(kHelpersComponent, "Invalid value for 'hour'", time.hour, limits.hour, error);
+  checkInRange(kHelpersComponent, "Invalid value for 'minute'", time.minute, limits.minute, error);
   if (error.isError()) return;
   mXMLConfig.setClock(time.month, time.day, time.year, time.hour, time.minute);
   sendStaged(Reread::No, response, error);
