@@ -168,6 +168,9 @@ class Helpers final : public PrinterServices {
   EncoderOffsets getEncoderOffsets(TQXResponse& response, Error& error);
   std::int32_t getMifareEncoderOffset(TQXResponse& response, Error& error);
   ClockTime getClock(TQXResponse& response, Error& error);
+  TransferTempOffsets getTransferTempOffsets(TQXResponse& response, Error& error);
+  std::int32_t getHeadResistance(TQXResponse& response, Error& error);
+  NetworkParamsRecord getNetworkParams(TQXResponse& response, Error& error);
 
   Lines getSensorStates(TQXResponse& response, Error& error);
   Lines getSensorValues(TQXResponse& response, Error& error);

@@ -201,6 +201,18 @@ ClockTime Helpers::getClock(TQXResponse& response, Error& error) {
   return parse(getConfig(response, error), XMLParser::parseClock, error);
 }
 
+TransferTempOffsets Helpers::getTransferTempOffsets(TQXResponse& response, Error& error) {
+  return parse(getConfig(response, error), XMLParser::parseTransferTempOffsets, error);
+}
+
+std::int32_t Helpers::getHeadResistance(TQXResponse& response, Error& error) {
+  return parse(getConfig(response, error), XMLParser::parseHeadResistance, error);
+}
+
+NetworkParamsRecord Helpers::getNetworkParams(TQXResponse& response, Error& error) {
+  return parse(getConfig(response, error), XMLParser::parseNetworkParams, error);
+}
+
 Helpers::Lines Helpers::getSensorStates(TQXResponse& response, Error& error) {
   return parse(getStatus(StatusType::Sensors, response, error), XMLParser::parseSensorStates,
                error);

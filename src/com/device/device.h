@@ -178,17 +178,6 @@ class CDevice final : public PrinterObject<IDevice> {
   STDMETHODIMP GetWirelessStatus(VARIANT* wirelessStatus, short* alarmCode) override;
   STDMETHODIMP GetWirelessRadioStatus(VARIANT* radioStatus, short* alarmCode) override;
   STDMETHODIMP get_WirelessMACAddress(BSTR* pVal) override;
-
- private:
-  // For the settings that aren't cached: what the parser finds in a new copy of the configuration.
-  template <class Parser>
-  static auto readAfresh(Call& call, Parser parser) {
-    const std::string reply = call.helpers.getConfig(call.response, call.error);
-    call.check();
-    auto result = parser(reply, call.error);
-    call.check();
-    return result;
-  }
 };
 
 }  // namespace tavrin

@@ -7,7 +7,8 @@ HRESULT CDevice::GetNetworkParams(BSTR* mac, BSTR* ipAddress, BSTR* submask, BST
                                   VARIANT_BOOL* dhcpEnabled, short* alarmCode) {
   return onPrinter("GetNetworkParams", alarmCode, [&](Call& call) {
     requireNonNull(mac, ipAddress, submask, gateway, dhcpEnabled);
-    const NetworkParamsRecord params = readAfresh(call, XMLParser::parseNetworkParams);
+    const NetworkParamsRecord params = call.helpers.getNetworkParams(call.response, call.error);
+    call.check();
     handOut(mac, VarUtils::StringtoWString(params.macAddress));
     handOut(ipAddress, VarUtils::StringtoWString(params.ipAddress));
     handOut(submask, VarUtils::StringtoWString(params.subnetMask));

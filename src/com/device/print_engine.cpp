@@ -44,8 +44,9 @@ void writePowerLevels(Call& call, const PowerAdjustments& levels) {
 
 HRESULT CDevice::get_HeadResistance(LONG* pVal) {
   if (pVal != nullptr) setToZero(pVal);  // even when no printer is open
-  return getProperty("GetHeadResistance", pVal,
-                     [](Call& call) { return readAfresh(call, XMLParser::parseHeadResistance); });
+  return getProperty("GetHeadResistance", pVal, [](Call& call) {
+    return call.helpers.getHeadResistance(call.response, call.error);
+  });
 }
 
 HRESULT CDevice::put_HeadResistance(LONG value) {
@@ -104,7 +105,9 @@ HRESULT CDevice::GetTransferTempOffsets(LONG* topSnglOffset, LONG* botSnglOffset
     Call::requireModel(!call.configVars.isBorvan);
     requireNonNull(topSnglOffset, botSnglOffset, topDblOffset, botDblOffset);
     setToZero(topSnglOffset, botSnglOffset, topDblOffset, botDblOffset);
-    const TransferTempOffsets offsets = readAfresh(call, XMLParser::parseTransferTempOffsets);
+    const TransferTempOffsets offsets =
+        call.helpers.getTransferTempOffsets(call.response, call.error);
+    call.check();
     handOut(topSnglOffset, offsets.topSingle);
     handOut(botSnglOffset, offsets.bottomSingle);
     handOut(topDblOffset, offsets.topDouble);
