@@ -166,7 +166,7 @@ class Helpers final : public PrinterServices {
   std::string getConfig(TQXResponse& response, Error& error);
   PanelPowerLevels getPanelPowerLevels(PowerSet set, TQXResponse& response, Error& error);
   EncoderOffsets getEncoderOffsets(TQXResponse& response, Error& error);
-  std::int32_t getMifareEncoderOffset(TQXResponse& response, Error& error);
+  std::optional<std::int32_t> getMifareEncoderOffset(TQXResponse& response, Error& error);
   ClockTime getClock(TQXResponse& response, Error& error);
   TransferTempOffsets getTransferTempOffsets(TQXResponse& response, Error& error);
   std::int32_t getHeadResistance(TQXResponse& response, Error& error);

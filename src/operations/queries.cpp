@@ -193,7 +193,7 @@ EncoderOffsets Helpers::getEncoderOffsets(TQXResponse& response, Error& error) {
   return parse(getConfig(response, error), XMLParser::parseEncoderOffsets, error);
 }
 
-std::int32_t Helpers::getMifareEncoderOffset(TQXResponse& response, Error& error) {
+std::optional<std::int32_t> Helpers::getMifareEncoderOffset(TQXResponse& response, Error& error) {
   return parse(getConfig(response, error), XMLParser::parseMifareEncoderOffset, error);
 }
 

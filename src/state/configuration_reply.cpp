@@ -275,11 +275,11 @@ EncoderOffsets parseEncoderOffsets(std::string_view reply, Error& error) {
                                 });
 }
 
-std::int32_t parseMifareEncoderOffset(std::string_view reply, Error& error) {
-  return readAt<std::int32_t>(reply, "/configuration/mech_adjustments", error,
-                              [](Element section, auto& offset) {
-                                section.walk({{"card_smart_card_mifare_x_offset", value(offset)}});
-                              });
+std::optional<std::int32_t> parseMifareEncoderOffset(std::string_view reply, Error& error) {
+  return readAt<std::optional<std::int32_t>>(
+      reply, "/configuration/mech_adjustments", error, [](Element section, auto& offset) {
+        section.walk({{"card_smart_card_mifare_x_offset", value(offset)}});
+      });
 }
 
 ClockTime parseClock(std::string_view reply, Error& error) {

@@ -38,9 +38,10 @@ struct UsbTimeouts {
 using PanelPowerLevels = PerPanel<std::uint8_t>;
 using TransferTempOffsets = PerRoller<std::int32_t>;
 
+// Empty where the reply lacks the offset.
 struct EncoderOffsets {
-  std::int32_t mag = 0;
-  std::int32_t smartCard = 0;
+  std::optional<std::int32_t> mag;
+  std::optional<std::int32_t> smartCard;
 };
 
 struct ClockTime {
@@ -107,7 +108,7 @@ void parseWirelessConfig(std::string_view reply, ConfigurationVariables& config,
 
 // Values of the configuration that are not cached.
 EncoderOffsets parseEncoderOffsets(std::string_view reply, Error& error);
-std::int32_t parseMifareEncoderOffset(std::string_view reply, Error& error);
+std::optional<std::int32_t> parseMifareEncoderOffset(std::string_view reply, Error& error);
 ClockTime parseClock(std::string_view reply, Error& error);
 PanelPowerLevels parsePowerAdjustments(std::string_view reply, PowerSet set, Error& error);
 TransferTempOffsets parseTransferTempOffsets(std::string_view reply, Error& error);

@@ -125,6 +125,12 @@ Reader value(T& target) {
   return onText([&target](std::string_view text) { target = convert<T>(text); });
 }
 
+// The same for a target that stays empty unless the element has content.
+template <class T>
+Reader value(std::optional<T>& target) {
+  return onText([&target](std::string_view text) { target = convert<T>(text); });
+}
+
 // True for the keyword, false for any other text.
 Reader flag(bool& target, std::string_view keyword);
 

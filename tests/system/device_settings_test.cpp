@@ -151,20 +151,33 @@ TEST(DeviceSettings, AContrastOfZeroIsAcceptedAndNotSent) {
 
 TEST(DeviceSettings, WhatThePrinterDoesNotReportReadsAsZero) {
   Rig rig({.prepare = [](State& state) {
-    for (const char* path : {"ocp_language", "mech_adjustments/card_smart_card_x_offset",
-                             "mech_adjustments/card_smart_card_mifare_x_offset", "clock/year"}) {
-      state.configuration.remove(path);
-    }
+    for (const char* path : {"ocp_language", "clock/year"}) state.configuration.remove(path);
   }});
   auto language = Italian;
-  std::array<LONG, 3> numbers = {77, 77, 77};
+  LONG year = 77;
   BYTE* part = spare<BYTE>();
   EXPECT_TRUE(ok(rig.device->get_OCPLanguage(&language)));
-  EXPECT_TRUE(ok(rig.device->get_SmartCardOffset(&numbers[0])));
-  EXPECT_TRUE(ok(rig.device->get_SmartCardMifareOffset(&numbers[1])));
-  EXPECT_TRUE(ok(rig.device->GetClock(part, part, &numbers[2], part, part, &rig.alarm)));
+  EXPECT_TRUE(ok(rig.device->GetClock(part, part, &year, part, part, &rig.alarm)));
   EXPECT_EQ(language, English);
-  EXPECT_THAT(numbers, ElementsAre(0, 0, 0));
+  EXPECT_EQ(year, 0);
+}
+
+TEST(DeviceSettings, AnOffsetThatThePrinterDoesNotReportKeepsTheCallersValue) {
+  Rig rig;
+  const auto offsets = [&] {
+    std::array<LONG, 2> read = {77, 77};
+    EXPECT_TRUE(ok(rig.device->get_SmartCardOffset(&read[0])));
+    EXPECT_TRUE(ok(rig.device->get_SmartCardMifareOffset(&read[1])));
+    return read;
+  };
+  rig.printer.change([](State& state) {
+    state.configuration.remove("mech_adjustments/card_smart_card_mifare_x_offset");
+  });
+  EXPECT_THAT(offsets(), ElementsAre(-4, 77));
+  rig.printer.change([](State& state) {
+    state.configuration.remove("mech_adjustments/card_smart_card_x_offset");
+  });
+  EXPECT_THAT(offsets(), ElementsAre(77, 77));
 }
 
 TEST(DeviceSettings, ChangesOnlyTheEthernetAddressesThatAreGiven) {

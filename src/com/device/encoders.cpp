@@ -90,9 +90,10 @@ HRESULT CDevice::GetSmartCardConfiguration(BSTR* commChannel, BSTR* scContact,
   });
 }
 
+// A printer that doesn't report an offset leaves the caller's value.
 HRESULT CDevice::get_SmartCardOffset(LONG* pVal) {
-  return getProperty("GetSmartCardOffset", pVal, [](Call& call) {
-    return call.helpers.getEncoderOffsets(call.response, call.error).smartCard;
+  return getProperty("GetSmartCardOffset", pVal, [&](Call& call) {
+    return call.helpers.getEncoderOffsets(call.response, call.error).smartCard.value_or(*pVal);
   });
 }
 
@@ -104,8 +105,8 @@ HRESULT CDevice::put_SmartCardOffset(LONG value) {
 }
 
 HRESULT CDevice::get_SmartCardMifareOffset(LONG* pVal) {
-  return getProperty("GetSmartCardMifareOffset", pVal, [](Call& call) {
-    return call.helpers.getMifareEncoderOffset(call.response, call.error);
+  return getProperty("GetSmartCardMifareOffset", pVal, [&](Call& call) {
+    return call.helpers.getMifareEncoderOffset(call.response, call.error).value_or(*pVal);
   });
 }
 
