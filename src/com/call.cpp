@@ -1,7 +1,5 @@
 #include "com/call.h"
 
-#include <fmt/core.h>
-
 #include "core/scope_string.h"
 #include "core/var_utils.h"
 #include "operations/failures.h"
@@ -46,7 +44,7 @@ void Call::requireModel(bool offersThis) {
 void Call::requireInRange(std::string_view subject, std::int32_t value, std::int32_t min,
                           std::int32_t max) {
   Error error;
-  checkInRange(ScopeString::current(), fmt::format("{} value", subject), value, min, max, error);
+  checkInRange(ScopeString::current(), subject, value, min, max, error);
   throwIfSet(error);
 }
 

@@ -38,7 +38,7 @@ class Call {
   void requireNoForeignReservation();         // 65018; asks the printer
   void requireMagEncoder();                   // 1013; reads the capabilities if need be
   static void requireModel(bool offersThis);  // 65019
-  // 65008, with "<subject> value: 9 - min value: 1, max value: 8.".
+  // 65008, with "<subject>: 9 - min value: 1, max value: 8.", as the checks of `helpers` have it.
   static void requireInRange(std::string_view subject, std::int32_t value, std::int32_t min,
                              std::int32_t max);
   template <class T>

@@ -53,7 +53,7 @@ HRESULT CDevice::put_ActiveLUTTable(CalibrationTableEnum value) {
                     "Invalid calibration table, 'LUT1Installed' or 'LUT2Installed' only.");
     call.refreshConfiguration();
     call.requireNoForeignReservation();
-    Call::requireInRange("Invalid 'LUT Table'", value, call.configVars.activeLUT);
+    Call::requireInRange("Invalid 'LUT Table' value", value, call.configVars.activeLUT);
     call.xmlConfig.setActiveLUTTable(static_cast<std::uint8_t>(value));
     call.sendConfiguration();
   });

@@ -57,7 +57,7 @@ HRESULT CDevice::SetMagStartSentinelOffset(MagTrackNumberEnum trkNumber, short o
     call.refreshConfiguration();
     call.requireNoForeignReservation();
     requireArgument(isTrack(trkNumber));
-    Call::requireInRange("Invalid 'offset'", offset,
+    Call::requireInRange("Invalid 'offset' value", offset,
                          call.configVars.magStartSentinelOffset.at(trkNumber));
     std::invoke(kStageSentinel.at(trkNumber), call.xmlConfig, offset);
     call.sendConfiguration();
@@ -73,7 +73,7 @@ HRESULT CDevice::put_MagVerificationThreshold(BYTE value) {
   return onPrinter("SetMagVerificationThreshold", [&](Call& call) {
     const Setting<std::uint8_t> threshold = verificationThreshold(call);
     call.requireNoForeignReservation();
-    Call::requireInRange("Invalid threshold", value, threshold);
+    Call::requireInRange("Invalid threshold value", value, threshold);
     call.xmlConfig.setMagVerificationThreshold(value);
     call.sendConfiguration();
   });

@@ -20,7 +20,7 @@ HRESULT CDevice::BuildOCPMessage(BYTE lineNumber, BSTR message, VARIANT_BOOL und
   return onPrinter("BuildOCPMessage", [&](Call& call) {
     requireArgument(call.xmlConfig.getOCPLineCount() < XMLConfig::kMaxOCPLines,
                     "Maximum of 7 lines of data permitted.");
-    Call::requireInRange("Invalid 'lineNumber'", lineNumber, 1, XMLConfig::kMaxOCPLines);
+    Call::requireInRange("Invalid 'lineNumber' value", lineNumber, 1, XMLConfig::kMaxOCPLines);
     const std::string text = VarUtils::WStringtoString(message);
     call.xmlConfig.addOCPLine({.line = lineNumber - 1,
                                .reverse = toBool(reverseMsg),
@@ -98,7 +98,7 @@ HRESULT CDevice::put_LCDContrast(BYTE value) {
   return onPrinter("SetLCDContrast", [&](Call& call) {
     call.refreshConfiguration();
     call.requireNoForeignReservation();
-    Call::requireInRange("Invalid contrast", value, call.configVars.lcdContrast);
+    Call::requireInRange("Invalid contrast value", value, call.configVars.lcdContrast);
     call.xmlConfig.setLCDContrast(value);
     call.sendConfiguration();
   });

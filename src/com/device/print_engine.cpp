@@ -22,19 +22,19 @@ void readPowerLevels(Call& call, std::initializer_list<BYTE*> outs) {
 void writePowerLevels(Call& call, const PowerAdjustments& levels) {
   const PerPanel<Limits<>>& limits = call.configuration().userPower;
   call.requireNoForeignReservation();
-  Call::requireInRange("Invalid 'yellowPanel'", levels.yellow, limits.yellow);
-  Call::requireInRange("Invalid 'magentaPanel'", levels.magenta, limits.magenta);
-  Call::requireInRange("Invalid 'cyanPanel'", levels.cyan, limits.cyan);
-  Call::requireInRange("Invalid 'kResinFront'", levels.kResinFront, limits.kResinFront);
-  Call::requireInRange("Invalid 'kResinBack'", levels.kResinBack, limits.kResinBack);
-  Call::requireInRange("Invalid 'kDye'", levels.kDye, limits.kDye);
-  Call::requireInRange("Invalid 'overlayPanel'", levels.overlay, limits.overlay);
-  Call::requireInRange("Invalid 'uvFront'", levels.uvFront, limits.uvFront);
-  Call::requireInRange("Invalid 'uvBack'", levels.uvBack, limits.uvBack);
+  Call::requireInRange("Invalid 'yellowPanel' value", levels.yellow, limits.yellow);
+  Call::requireInRange("Invalid 'magentaPanel' value", levels.magenta, limits.magenta);
+  Call::requireInRange("Invalid 'cyanPanel' value", levels.cyan, limits.cyan);
+  Call::requireInRange("Invalid 'kResinFront' value", levels.kResinFront, limits.kResinFront);
+  Call::requireInRange("Invalid 'kResinBack' value", levels.kResinBack, limits.kResinBack);
+  Call::requireInRange("Invalid 'kDye' value", levels.kDye, limits.kDye);
+  Call::requireInRange("Invalid 'overlayPanel' value", levels.overlay, limits.overlay);
+  Call::requireInRange("Invalid 'uvFront' value", levels.uvFront, limits.uvFront);
+  Call::requireInRange("Invalid 'uvBack' value", levels.uvBack, limits.uvBack);
   // Other models give no limits for these two, and get them unchecked.
   if (call.configVars.isAstrel && levels.inhibit && levels.helper) {
-    Call::requireInRange("Invalid 'inhibitPanel'", *levels.inhibit, limits.inhibit);
-    Call::requireInRange("Invalid 'helperPanel'", *levels.helper, limits.helper);
+    Call::requireInRange("Invalid 'inhibitPanel' value", *levels.inhibit, limits.inhibit);
+    Call::requireInRange("Invalid 'helperPanel' value", *levels.helper, limits.helper);
   }
   call.xmlConfig.setPanelPowerLevels(levels);
   call.sendConfiguration();
@@ -52,7 +52,7 @@ HRESULT CDevice::get_HeadResistance(LONG* pVal) {
 HRESULT CDevice::put_HeadResistance(LONG value) {
   return onPrinter("SetHeadResistance", [&](Call& call) {
     call.requireNoForeignReservation();
-    Call::requireInRange("Invalid Printhead Resistance", value,
+    Call::requireInRange("Invalid Printhead Resistance value", value,
                          call.configuration().headResistance);
     call.xmlConfig.setHeadResistance(value);
     call.sendConfiguration();
@@ -121,10 +121,10 @@ HRESULT CDevice::SetTransferTempOffsets(LONG topSnglOffset, LONG botSnglOffset, 
     Call::requireModel(!call.configVars.isBorvan);
     const PerRoller<Limits<>>& limits = call.configuration().transferTempOffsets;
     call.requireNoForeignReservation();
-    Call::requireInRange("Invalid 'topSnglOffset'", topSnglOffset, limits.topSingle);
-    Call::requireInRange("Invalid 'botSnglOffset'", botSnglOffset, limits.bottomSingle);
-    Call::requireInRange("Invalid 'topDblOffset'", topDblOffset, limits.topDouble);
-    Call::requireInRange("Invalid 'botDblOffset'", botDblOffset, limits.bottomDouble);
+    Call::requireInRange("Invalid 'topSnglOffset' value", topSnglOffset, limits.topSingle);
+    Call::requireInRange("Invalid 'botSnglOffset' value", botSnglOffset, limits.bottomSingle);
+    Call::requireInRange("Invalid 'topDblOffset' value", topDblOffset, limits.topDouble);
+    Call::requireInRange("Invalid 'botDblOffset' value", botDblOffset, limits.bottomDouble);
     call.xmlConfig.setTransferTempOffsets(
         {}, {topSnglOffset, botSnglOffset, topDblOffset, botDblOffset});
     call.sendConfiguration();

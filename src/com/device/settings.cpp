@@ -70,10 +70,11 @@ HRESULT CDevice::SetCleaningIntervals(LONG feederPath, LONG atmPath, LONG transf
   return onPrinter("SetCleaningIntervals", alarmCode, [&](Call& call) {
     const ConfigurationVariables& config = call.configuration();
     call.requireNoForeignReservation();
-    Call::requireInRange("Invalid 'feederPath'", feederPath, config.feederPathInterval);
+    Call::requireInRange("Invalid 'feederPath' value", feederPath, config.feederPathInterval);
     if (config.isAstrel) {
-      Call::requireInRange("Invalid 'atmPath'", atmPath, config.atmPathInterval);
-      Call::requireInRange("Invalid 'transferPath'", transferPath, config.transferPathInterval);
+      Call::requireInRange("Invalid 'atmPath' value", atmPath, config.atmPathInterval);
+      Call::requireInRange("Invalid 'transferPath' value", transferPath,
+                           config.transferPathInterval);
     }
     call.xmlConfig.setCleaningIntervals(feederPath, atmPath, transferPath);
     call.sendConfiguration();
@@ -89,7 +90,7 @@ HRESULT CDevice::put_CleanWarningThreshold(LONG value) {
   return onPrinter("SetCleanWarningThreshold", [&](Call& call) {
     call.refreshConfiguration();
     call.requireNoForeignReservation();
-    Call::requireInRange("Invalid threshold", value, call.configVars.cleanWarningThreshold);
+    Call::requireInRange("Invalid threshold value", value, call.configVars.cleanWarningThreshold);
     call.xmlConfig.setCleanWarningThreshold(value);
     call.sendConfiguration();
   });
@@ -102,7 +103,8 @@ HRESULT CDevice::get_USBReadTimeout(LONG* readTimeout) {
 
 HRESULT CDevice::put_USBReadTimeout(LONG value) {
   return onPrinter("SetUSBReadTimeout", [&](Call& call) {
-    Call::requireInRange("Invalid 'readTimeout'", value, call.configuration().usbReadTimeoutLimits);
+    Call::requireInRange("Invalid 'readTimeout' value", value,
+                         call.configuration().usbReadTimeoutLimits);
     call.requireNoForeignReservation();
     call.xmlConfig.setUSBTimeouts(value, std::nullopt);
     call.sendConfiguration();
@@ -116,7 +118,7 @@ HRESULT CDevice::get_USBWriteTimeout(LONG* writeTimeout) {
 
 HRESULT CDevice::put_USBWriteTimeout(LONG value) {
   return onPrinter("SetUSBWriteTimeout", [&](Call& call) {
-    Call::requireInRange("Invalid 'writeTimeout'", value,
+    Call::requireInRange("Invalid 'writeTimeout' value", value,
                          call.configuration().usbWriteTimeoutLimits);
     call.requireNoForeignReservation();
     call.xmlConfig.setUSBTimeouts(std::nullopt, value);

@@ -35,7 +35,7 @@ HRESULT CJob::ClearError(short* alarmCode) {
 HRESULT CJob::JobReprint(LONG copies, short* alarmCode) {
   return onPrinter("JobReprint", alarmCode, [&](Call& call) {
     copies = defaultCopies(call.jobVars, copies);
-    Call::requireInRange("Invalid 'copies'", copies, 1, UINT8_MAX);
+    Call::requireInRange("Invalid 'copies' value", copies, 1, UINT8_MAX);
     call.requireNoForeignReservation();
     call.printer().reprint(static_cast<std::uint8_t>(copies), call.response, call.error);
   });

@@ -104,7 +104,7 @@ HRESULT CJob::TestPrint(unsigned char testImage, LONG copies, VARIANT_BOOL doubl
     requireNonNull(actionID);
     call.requireNoForeignReservation();
     copies = defaultCopies(call.jobVars, copies);
-    Call::requireInRange("Invalid 'copies'", copies, 1, UINT16_MAX);
+    Call::requireInRange("Invalid 'copies' value", copies, 1, UINT16_MAX);
     call.printer().testPrint(testImage, static_cast<std::uint16_t>(copies),
                              toBool(doubleSided) ? TestPrintSides::Dual : TestPrintSides::Single,
                              call.response, call.error);

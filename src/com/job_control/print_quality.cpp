@@ -22,7 +22,7 @@ constexpr Keyword<MonoConvType> kMonoConvWords[] = {
 constexpr std::int16_t kMaxPreheat = 50;
 
 void setPreheat(std::int16_t& setting, std::int16_t level) {
-  Call::requireInRange("Invalid preheat", level, -kMaxPreheat, kMaxPreheat);
+  Call::requireInRange("Invalid preheat value", level, -kMaxPreheat, kMaxPreheat);
   setting = level;
 }
 
