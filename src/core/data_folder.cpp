@@ -38,11 +38,10 @@ void ensureFolder(const std::string& path) {
   if (!pathExists(path)) CreateDirectoryA(path.c_str(), nullptr);
 }
 
-// A move that fails is tried again at the next lookup.
+// A move that fails is tried again at the next lookup. The older file replaces ours only as it
+// goes: copied from a file that stays, it would undo every setting made since at every lookup.
 void moveSettings(const std::string& from, const std::string& to) {
-  if (!pathExists(from) || !copyFile(from, "Configuration.txt", to)) return;
-  deleteFile(from, "Configuration", "txt");
-  removeFolder(from);
+  if (pathExists(from) && moveFile(from, "Configuration.txt", to)) removeFolder(from);
 }
 
 }  // namespace

@@ -66,6 +66,12 @@ bool createFile(const std::string& path, std::string_view text) {
          count == text.size() && FlushFileBuffers(file.get());
 }
 
+bool markForDeletion(const FileHandle& file, bool deleted) {
+  FILE_DISPOSITION_INFO disposition{.DeleteFile = deleted};
+  return SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition,
+                                    sizeof disposition);
+}
+
 // Unlike a plain move, ReplaceFile keeps the rights that an administrator gave the old file.
 bool moveInto(const std::string& from, const std::string& to) {
   if (!pathExists(to)) return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING);
@@ -156,10 +162,17 @@ bool pathExists(std::string_view path) {
   return GetFileAttributesA(std::string(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-bool copyFile(std::string_view sourceFolder, std::string_view file,
+bool moveFile(std::string_view sourceFolder, std::string_view file,
               std::string_view targetFolder) try {
-  const auto content = readAll(openForReading(pathOf(sourceFolder, file)));
-  return content && writeFileData(targetFolder, file, asText(*content));
+  const FileHandle source(CreateFileA(pathOf(sourceFolder, file).c_str(), GENERIC_READ | DELETE,
+                                      kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
+  const auto content = readAll(source);
+  // The file goes when the handle closes. Asking first finds a file that can't be removed before
+  // its content has gone anywhere.
+  if (!content || !markForDeletion(source, true)) return false;
+  if (writeFileData(targetFolder, file, asText(*content))) return true;
+  markForDeletion(source, false);
+  return false;
 } catch (const std::bad_alloc&) {
   return false;
 }

@@ -49,7 +49,9 @@ bool writeTextFile(std::string_view folder, std::string_view name, std::string_v
 std::string readTextFile(std::string_view folder, std::string_view name);
 
 bool pathExists(std::string_view path);
-bool copyFile(std::string_view sourceFolder, std::string_view file, std::string_view targetFolder);
+// Replaces the file of that name in the target folder, and removes the source, or does neither:
+// a source that can't be removed, as a read-only one, stays where it is and is copied nowhere.
+bool moveFile(std::string_view sourceFolder, std::string_view file, std::string_view targetFolder);
 bool deleteFile(std::string_view folder, std::string_view name, std::string_view extension);
 bool removeFolder(std::string_view folder);  // only an empty one
 

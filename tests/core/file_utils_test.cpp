@@ -240,7 +240,7 @@ TEST_F(Files, ATextFileGivesItsFirst129Characters) {
   EXPECT_EQ(fs::file_size(scratch("SN1.txt")), 5U);
 
   EXPECT_TRUE(deleteFile(kScratch, "SN1", "txt"));
-  EXPECT_FALSE(copyFile(kScratch, "SN1.txt", kScratch));
+  EXPECT_FALSE(moveFile(kScratch, "SN1.txt", kScratch));
   EXPECT_EQ(countFiles(kScratch), 0);
 }
 

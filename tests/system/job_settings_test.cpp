@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
+#include "platform/scope_exit.h"
 #include "system/printer_fixture.h"
 
 namespace tavrin::test {
@@ -78,6 +81,25 @@ TEST(JobSettings, ASetterThatCannotWriteTheFileSaysSo) {
   EXPECT_EQ(broadcast(rig), std::tuple(3, 2.0F, 260));
   EXPECT_TRUE(ok(rig.job->Close()));
   EXPECT_TRUE(ok(rig.open("127.0.0.1")));
+}
+
+// As an administrator may leave it in the shared documents of a PC that others use.
+TEST(JobSettings, AnOlderFileThatCannotBeRemovedUndoesNoSetting) {
+  const std::filesystem::path older =
+      R"(C:\users\Public\Documents\QLT Series Card Printer SDK\Configuration.txt)";
+  std::filesystem::create_directories(older.parent_path());
+  std::ofstream(older, std::ios::binary) << "BroadcastRetries: 1\r\n";
+  ASSERT_TRUE(SetFileAttributesW(older.c_str(), FILE_ATTRIBUTE_READONLY));
+  const ScopeExit removed([&] {
+    SetFileAttributesW(older.c_str(), FILE_ATTRIBUTE_NORMAL);
+    std::filesystem::remove_all(older.parent_path());
+  });
+  writeSettings("CommDelay: 0\r\n");
+
+  Client client;
+  EXPECT_TRUE(ok(client.job->SetBroadcastConfiguration(2, 1, 1)));
+  EXPECT_EQ(broadcast(client), std::tuple(2, 1.0F, 1));
+  EXPECT_TRUE(std::filesystem::exists(older));
 }
 
 TEST(JobSettings, TheFileShapesTheTraffic) {
