@@ -20,6 +20,13 @@ Key toKey(std::string_view digits) {
   return key;
 }
 
+// Whether the exchange would give a session key that whoever reads it can tell: a printer key of
+// 0, 1 or -1 modulo M leaves the shared key among those three, whatever the host's exponent.
+bool isTrivial(std::uint64_t key, std::uint64_t modulus) {
+  const std::uint64_t residue = key % modulus;
+  return residue <= 1 || residue == modulus - 1;
+}
+
 }  // namespace
 
 // The session key is the shared number, most significant byte first, and then the fixed suffix.
@@ -37,8 +44,10 @@ Key Helpers::exchangeKeys(CloseComm closeComm) {
   throwIfSet(error);
   const std::uint64_t printerKey = XMLParser::parsePrinterInterimKey(reply, error);
   throwIfSet(error);
+  if (isTrivial(printerKey, modulus)) throw Error(kHelpersComponent, ErrorId::Encryption);
 
   const std::uint64_t shared = mDiffieHellman.createSharedKey(printerKey);
+  if (isTrivial(shared, modulus)) throw Error(kHelpersComponent, ErrorId::Encryption);
   Key sessionKey;
   auto* next = sessionKey.begin();
   for (int shift = 56; shift >= 0; shift -= 8) *next++ = static_cast<std::uint8_t>(shared >> shift);

@@ -1,5 +1,8 @@
 // The printer's lock and secure memory, the caller's keys, and where no secret may show.
+#include <fmt/core.h>
+
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "support/event_capture.h"
@@ -103,6 +106,40 @@ TEST(SecureActions, AFailedFetchLeavesTheKeysThatAreHeld) {
   EXPECT_THAT(outcome(lock(rig)), HasSubstr("(65014)"));
   rig.printCard();
   EXPECT_THAT(rig.printer.commands(Code::GetSecureAction), SizeIs(2));
+}
+
+// The modulus that the Job's first key exchange sent, which its later ones use too.
+std::uint64_t modulusOf(const Rig& rig) {
+  const std::string request = rig.printer.commands(Code::KeyExchange).at(0).text();
+  const std::string_view tag = "<modulus>0x";
+  return std::stoull(request.substr(request.find(tag) + tag.size(), 16), nullptr, 16);
+}
+
+// A printer, or anybody on the wire, that answers with one of these knows the session key.
+TEST(SecureActions, RefuseAPrinterKeyThatFixesTheSessionKey) {
+  // Each Job makes a group of its own; below 2^63 the modulus can be doubled in a key's 16 digits.
+  std::optional<SecureRig> rig;
+  std::uint64_t modulus = 0;
+  for (int tries = 0; tries < 64 && (modulus == 0 || modulus >> 63 != 0); ++tries) {
+    rig.emplace();
+    ASSERT_TRUE(ok(lock(*rig)));
+    modulus = modulusOf(*rig);
+  }
+  ASSERT_EQ(modulus >> 63, 0U);
+
+  for (const std::uint64_t key : {modulus, modulus + 1, modulus - 1, 2 * modulus}) {
+    rig->printer.inject({.kind = FaultKind::Canned,
+                         .command = Code::KeyExchange,
+                         .data = fmt::format("<diffie_hellman><printer_interim_key>0x{:016x}"
+                                             "</printer_interim_key></diffie_hellman>",
+                                             key)});
+    EXPECT_EQ(outcome(unlock(*rig)), failure("UnlockPrinter", 65014, "SDK: Encryption error.\r\n"))
+        << std::hex << key;
+  }
+  EXPECT_THAT(rig->printer.commands(Code::SecureAction), SizeIs(1));
+  EXPECT_TRUE(isLocked(*rig));
+  ASSERT_TRUE(ok(unlock(*rig)));
+  EXPECT_FALSE(isLocked(*rig));
 }
 
 TEST(SecureActions, StopAtAFailedNonceRequest) {
