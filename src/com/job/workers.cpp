@@ -50,13 +50,12 @@ void Workers::start() {
 }
 
 bool Workers::stop() noexcept {
-  // Counted first, so that one that begins between the two reads is not missed.
-  const std::uint32_t begun = mReconnections;
-  const bool underway = mReconnecting;
+  // Every reconnection that has not ended by now has begun by the time that the thread has.
+  const std::uint32_t ended = mReconnectionsEnded;
   const std::scoped_lock lock(mControl);
   stopThread(mEventThread, kEventThreadPatience);
   stopPolls();
-  return underway || mReconnections != begun;
+  return mReconnectionsBegun != ended;
 }
 
 // Ends when it is told to, or when a reconnection has left the Job closed.
@@ -105,9 +104,8 @@ std::optional<bool> Workers::reconnect(const std::string& name) {
   if (printer == nullptr || printer->getConnectionState() != ConnectionState::Connected)
     return std::nullopt;
 
-  ++mReconnections;
-  mReconnecting = true;
-  const ScopeExit done([this] { mReconnecting = false; });
+  ++mReconnectionsBegun;
+  const ScopeExit done([this] { ++mReconnectionsEnded; });
   logLinkEvent(name, "reconnected", ErrorId::None, EventType::Information);
 
   // A Close that can't have the locks leaves the Job as it is, and nothing more is tried.

@@ -58,8 +58,8 @@ class Workers {
   TQXResponse& mResponse;
   const std::atomic<bool>& mPollsPaused;
   const Owner mOwner;
-  std::atomic<bool> mReconnecting = false;
-  std::atomic<std::uint32_t> mReconnections = 0;  // that have begun
+  std::atomic<std::uint32_t> mReconnectionsBegun = 0;
+  std::atomic<std::uint32_t> mReconnectionsEnded = 0;
 
   std::mutex mControl;  // for start and stop; the threads never take it
   Thread mEventThread;
