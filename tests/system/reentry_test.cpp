@@ -98,6 +98,23 @@ TEST(Reentry, APrinterThatIsOpenedMeanwhileGetsNothingOfTheRunningJob) {
   }
 }
 
+// Its text of a cleaning warning is read from the printer that is open now.
+TEST(Reentry, AStatusTextIsThatOfThePrinterOpenedMeanwhile) {
+  NetworkPrinter other({.address = "127.0.0.2", .family = Family::Kv});
+  other.change([](State& state) { state.diagnostics.cardsSinceCleaning = 510; });
+  Rig rig({.family = Family::Kv});
+  ASSERT_TRUE(ok(rig.addLayer(Front, Color, bitmap(24))));
+  makeNextJobWait(rig);
+  OutText text;
+  reenter([&] {
+    EXPECT_TRUE(ok(rig.job->Close()));
+    EXPECT_TRUE(ok(rig.open(other.address())));
+    EXPECT_TRUE(ok(rig.device->GetStatusMessageString(7047, &text)));
+  });
+  EXPECT_EQ(outcome(rig.print()), notOpen("PrintGraphicsLayers"));
+  EXPECT_EQ(text.str(), "Cleaning required in -10 cards.");
+}
+
 TEST(Reentry, AJobThatIsReleasedFinishesItsCallAndThenCloses) {
   const auto marker = settingsPath().replace_filename("127.0.0.1_9100.txt");
   {

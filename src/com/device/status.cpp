@@ -80,7 +80,10 @@ HRESULT CDevice::GetStatusMessageString(LONG statusCode, BSTR* message) {
     const DeviceLocks locks(owner.get());
     if (!owner || owner->printer == nullptr) Call::fail(ErrorId::Unexpected, Severity::Retry);
     requireNonNull(message);
-    handOut(message, owner->helpers.getStatusMessageString(statusCode));
+    // Its reads go to the printer that is open now, even when it is re-entered during another
+    // call's wait: that call's printer may have been closed since.
+    const Call call(*owner, mResponse);
+    handOut(message, call.helpers.getStatusMessageString(statusCode));
   });
 }
 
