@@ -23,6 +23,7 @@ TEST(Connection, OpensEveryFormOfANetworkName) {
   const NetworkPrinter usual;
   const NetworkPrinter otherPort({.address = "127.0.0.2", .rawPort = 9200});
   const NetworkPrinter ipv6({.address = "::1"});
+  const NetworkPrinter ipv6OtherPort({.address = "2001:db8::1", .rawPort = 9200});
   const struct {
     std::string name;
     const NetworkPrinter& printer;
@@ -32,6 +33,8 @@ TEST(Connection, OpensEveryFormOfANetworkName) {
       {"127.0.0.1", usual, "127.0.0.1_9100.txt"},  // the port before must not linger
       {"Lobby, 127.0.0.1:9100", usual, "127.0.0.1_9100.txt"},
       {"::1", ipv6, "_1_9100.txt"},
+      {"[2001:db8::1]:9200", ipv6OtherPort, "2001_db8_1_9200.txt"},
+      {"Lobby, [::1]", ipv6, "_1_9100.txt"},
   };
 
   Client client;
@@ -142,6 +145,30 @@ TEST(Connection, ACallThatCannotHaveTheLocksLeavesTheJobOpenOrClosedAsItWas) {
   EXPECT_EQ(logged(rig.open("127.0.0.1")), lockedOut("Open"));
   blocker.reset();
   EXPECT_TRUE(ok(rig.open("127.0.0.1")));
+}
+
+// Two processes that name one printer in the two forms must exclude each other.
+TEST(Connection, ABracketedAddressTakesTheLocksOfTheBareOne) {
+  const NetworkPrinter printer({.address = "2001:db8::1"});
+  Client client;
+  LoggedOutcome logged;
+  const auto lockedOut = [](const char* member) {
+    return failure(member, 65017, "SDK: Unable to obtain exclusive access to device.\r\n");
+  };
+  for (const char* lock : {R"(Global\<<<QLT-Mutex-2001:db8::1_9100>>>)",
+                           R"(Global\QLT-AtomicOperation-2001:db8::1)"}) {
+    for (const char* name : {"2001:db8::1", "[2001:db8::1]:9100"}) {
+      SCOPED_TRACE(std::string(lock) + " " + name);
+      Handle blocker = blockMutex(lock);
+      EXPECT_EQ(logged(client.open(name)), lockedOut("Open"));
+      blocker.reset();
+      ASSERT_TRUE(ok(client.open(name)));
+      blocker = blockMutex(lock);
+      EXPECT_EQ(logged(client.print()), lockedOut("PrintGraphicsLayers"));
+      blocker.reset();
+      EXPECT_TRUE(ok(client.job->Close()));
+    }
+  }
 }
 
 TEST(Connection, ListsAPrinterUnderANameThatOpensIt) {

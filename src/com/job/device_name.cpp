@@ -16,10 +16,21 @@ std::string_view withoutLabel(std::string_view name) {
   return comma == kNone ? name : name.substr(comma + std::string_view(", ").size());
 }
 
-// An IPv6 address can have a port only behind its zone, as in "fe80::1%4:9200".
+// An IPv6 address can have a port only behind its brackets or its zone, as in "[2001:db8::1]:9200"
+// and "fe80::1%4:9200".
 size_t portSeparator(std::string_view address) {
+  if (address.starts_with('[')) {
+    const size_t end = address.find(']');
+    return end != kNone && address.substr(end + 1).starts_with(':') ? end + 1 : kNone;
+  }
   if (const size_t zone = address.find('%'); zone != kNone) return address.find(':', zone);
   return std::ranges::count(address, ':') == 1 ? address.find(':') : kNone;
+}
+
+// The brackets are only the name's: the printer's key, locks and marker file are the address's.
+std::string_view withoutBrackets(std::string_view host) {
+  const bool isBracketed = host.size() >= 2 && host.starts_with('[') && host.ends_with(']');
+  return isBracketed ? host.substr(1, host.size() - 2) : host;
 }
 
 bool isIPAddress(const std::string& host) {
@@ -36,7 +47,7 @@ DeviceName::DeviceName(std::string_view text) : whole(text), host(text) {
 
   const std::string_view address = withoutLabel(text);
   const size_t separator = portSeparator(address);
-  host = address.substr(0, separator);
+  host = withoutBrackets(address.substr(0, separator));
   hasPort = separator != kNone;
   if (hasPort && separator + 1 < address.size()) port = address.substr(separator + 1);
   isNetwork = isIPAddress(host);

@@ -1,4 +1,6 @@
-// The names that callers give printers: a serial number, or "[label, ]address[:port]".
+// The names that callers give printers: a serial number, or "[label, ]address[:port]". An IPv6
+// address is followed by a port only in brackets or after its zone: "[2001:db8::1]:9200",
+// "fe80::1%4:9200".
 #pragma once
 
 #include <string>
