@@ -172,15 +172,25 @@ TEST(Connection, ABracketedAddressTakesTheLocksOfTheBareOne) {
 }
 
 TEST(Connection, ListsAPrinterUnderANameThatOpensIt) {
-  const NetworkPrinter printer({.address = "192.0.2.1", .serial = "Q8A261200042"});
+  writeSettings("CommDelay: 0\r\nIPVersion: 3\r\n");
+  const NetworkPrinter v4({.address = "192.0.2.1", .serial = "Q8A261200042"});
+  const NetworkPrinter v6({.address = "2001:db8::1", .serial = "Q8A261200043", .rawPort = 9200});
   Client client;
   LoggedOutcome logged;
   EXPECT_EQ(logged(client.job->GetPrinters(All, nullptr)),
             invalidArgument("GetPrinters", "Arguments cannot be NULL."));
 
   const Texts names = networkPrinters(client);
-  ASSERT_THAT(names, ElementsAre("Q8A261200042, 192.0.2.1:9100"));
-  EXPECT_TRUE(ok(client.open(names[0])));
+  ASSERT_THAT(names,
+              ElementsAre("Q8A261200042, 192.0.2.1:9100", "Q8A261200043, [2001:db8::1]:9200"));
+  for (const auto& [name, printer] : {std::pair{names[0], &v4}, std::pair{names[1], &v6}}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(ok(client.open(name)));
+    ASSERT_TRUE(ok(client.addLayer(Front, Color, bitmap(24))));
+    EXPECT_TRUE(ok(client.print()));
+    EXPECT_EQ(printer->jobs().size(), 1U);
+    EXPECT_TRUE(ok(client.job->Close()));
+  }
 }
 
 TEST(Connection, AListingLeavesTheOpenPrinterAsItWas) {

@@ -51,6 +51,14 @@ bool isCardPrinter(const DeviceIdentity& identity) {
          contains(identity.model, "QLT Series") || contains(identity.model, "VKR KV");
 }
 
+// An IPv6 address goes in brackets, or Open would take the port for part of it. One with a zone
+// needs none: Open finds its port behind the zone.
+std::string withPort(std::string_view address, std::uint16_t port) {
+  if (contains(address, ":") && !contains(address, "%"))
+    return fmt::format("[{}]:{}", address, port);
+  return fmt::format("{}:{}", address, port);
+}
+
 // Waits for whoever is in the middle of using the device.
 bool lockDevice(std::optional<MutexLock>& lock, std::string_view key) {
   for (int attempt = 0; attempt < kProbeTries; ++attempt) {
@@ -179,7 +187,7 @@ std::optional<std::string> TVQPrn::addPrinter(const DeviceAddress& address) {
   }
   const std::uint16_t port = address.port != 0 ? address.port : kDefaultRawPort;
   mDeviceMap[serialNumber] = fmt::format("{}_{}", address.name, port);
-  return fmt::format("{}, {}:{}", serialNumber, address.name, port);
+  return fmt::format("{}, {}", serialNumber, withPort(address.name, port));
 }
 
 }  // namespace tavrin

@@ -54,7 +54,8 @@ class TVQPrn {
   TVQPrn& operator=(const TVQPrn&) = delete;
   ~TVQPrn();
 
-  // The names of the printers in reach: "serial" over USB, "serial, address:port" over Ethernet.
+  // The names of the printers in reach: "serial" over USB, "serial, address:port" over Ethernet,
+  // where an IPv6 address without a zone is in brackets.
   // A printer that is open on the network stays as it is, with its identity and its lock name.
   // Throws Error 65002 if this object is open over USB.
   std::vector<std::string> enumeratePrinters();

@@ -77,14 +77,20 @@ TEST_F(Enumeration, AnUnreadableIdentityDoesNotStopTheSearchForAnotherPrinter) {
 }
 
 TEST_F(Enumeration, ListsNetworkPrintersWithTheirPorts) {
-  enetStream.devices = {{"10.0.0.1", 0}, {"10.0.0.2J", 40000}, {"10.0.0.3", 1}, {"fd00::4", 9200}};
+  enetStream.devices = {{"10.0.0.1", 0},
+                        {"10.0.0.2J", 40000},
+                        {"10.0.0.3", 1},
+                        {"fd00::4", 9200},
+                        {"fe80::5%3", 9300}};
   enetStream.deviceIds = {{"10.0.0.1", "MFG:Pelko Technologies;MDL:QLT Series 7;SN:123;"},
                           {"10.0.0.2", "MFG:Pelko Technologies;MDL:VKR KV300;SN:375668792"},
-                          {"fd00::4", "MFG:Pelko;MDL:QLT Series 8"}};
+                          {"fd00::4", "MFG:Pelko;MDL:QLT Series 8"},
+                          {"fe80::5%3", "MFG:Pelko;MDL:QLT Series 8;SN:Q8A000000005"}};
 
-  EXPECT_THAT(
-      enet.enumeratePrinters(),
-      ElementsAre("123, 10.0.0.1:9100", "K3C123400056, 10.0.0.2:40000", "[INVALID], fd00::4:9200"));
+  // An IPv6 address with a zone has its port behind the zone.
+  EXPECT_THAT(enet.enumeratePrinters(),
+              ElementsAre("123, 10.0.0.1:9100", "K3C123400056, 10.0.0.2:40000",
+                          "[INVALID], [fd00::4]:9200", "Q8A000000005, fe80::5%3:9300"));
   EXPECT_EQ(enetStream.log.at(0), "snmp 10.0.0.1:9100 1.3.6.1.4.1.2699.1.2.1.2.1.1.3.1");
   EXPECT_EQ(enetStream.log.at(1), "snmp 10.0.0.2:161 1.3.6.1.4.1.2699.1.2.1.2.1.1.3.1");
 }

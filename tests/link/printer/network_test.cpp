@@ -76,15 +76,18 @@ class NetworkLink : public testing::Test {
   Error error;
 };
 
-class EitherIpVersion : public NetworkLink, public testing::WithParamInterface<const char*> {
+// The printer's address, and how a listing names it.
+using Listed = std::pair<const char*, const char*>;
+
+class EitherIpVersion : public NetworkLink, public testing::WithParamInterface<Listed> {
  protected:
-  EitherIpVersion() : NetworkLink(GetParam()) {}
+  EitherIpVersion() : NetworkLink(GetParam().first) {}
 };
 
 TEST_P(EitherIpVersion, APrinterIsDiscoveredOpenedAndSentAJobOfSeveralPackets) {
   stream.setIpVersion(IpVersion::Both);
   stream.setDiscoveryParameters(1, 0.2F, 260);
-  const std::vector listing = {fmt::format("Q8A010200003, {}:9100", GetParam())};
+  const std::vector listing = {fmt::format("Q8A010200003, {}", GetParam().second)};
   ASSERT_TRUE(eventually([&] { return printer.enumeratePrinters() == listing; }));
 
   open();
@@ -111,7 +114,9 @@ TEST_P(EitherIpVersion, APrinterIsDiscoveredOpenedAndSentAJobOfSeveralPackets) {
   EXPECT_EQ(simulated.commands().back().transport, Transport::Http);
 }
 
-INSTANTIATE_TEST_SUITE_P(NetworkLink, EitherIpVersion, testing::Values("192.0.2.1", "2001:db8::1"));
+INSTANTIATE_TEST_SUITE_P(NetworkLink, EitherIpVersion,
+                         testing::Values(Listed{"192.0.2.1", "192.0.2.1:9100"},
+                                         Listed{"2001:db8::1", "[2001:db8::1]:9100"}));
 
 TEST_F(NetworkLink, AfterAListingCommandsGoToTheOpenPrinterWithItsUri) {
   const simulator::NetworkPrinter other({.address = "192.0.2.1", .serial = {}, .httpPort = 80});
