@@ -38,6 +38,11 @@ std::wstring StringtoWString(std::string_view text) {
   return result;
 }
 
+std::wstring BytestoWString(std::string_view text) {
+  const std::span<const std::uint8_t> bytes = asBytes(text);
+  return {bytes.begin(), bytes.end()};
+}
+
 _bstr_t StringtoBstr(std::string_view text) { return std::string(text).c_str(); }
 
 _bstr_t WStringtoBstr(std::wstring_view text) { return std::wstring(text).c_str(); }

@@ -30,6 +30,9 @@ std::string WStringtoString(std::wstring_view text);
 std::string WStringtoString(const wchar_t* text);   // null, as in an empty BSTR, gives ""
 SecretString WStringtoSecret(const wchar_t* text);  // likewise, and leaves no copy behind
 std::wstring StringtoWString(std::string_view text);
+// Each byte as the character of the same value, U+0000 to U+00FF, so that narrowing gives back
+// every byte. For the texts that a caller may hand back to the printer, whose documents hold UTF-8.
+std::wstring BytestoWString(std::string_view text);
 
 // A new BSTR of the text up to its first zero, never a null one; Detach() hands it to a caller.
 // Narrow text is taken to be in the ANSI code page. Both throw _com_error.

@@ -12,7 +12,7 @@ HRESULT CDevice::GetCalibrationTableData(CalibrationTableEnum calibrationTable,
         call.printer().getCalLUTData(static_cast<std::uint8_t>(calibrationTable),
                                      kDocumentBufferSize, call.response, call.error);
     call.check();
-    handOut(xmlCalibrationData, table);
+    handOut(xmlCalibrationData, VarUtils::BytestoWString(table));
   });
 }
 

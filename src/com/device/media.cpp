@@ -69,7 +69,7 @@ HRESULT CDevice::GetCustomCardConfiguration(BYTE cardNumber, BSTR* xmlCardConfig
     if (call.error.isOk()) {
       card = XMLParser::buildCustomCardConfiguration(reply, cardNumber, call.error);
     }
-    handOut(xmlCardConfig, card);
+    handOut(xmlCardConfig, VarUtils::BytestoWString(card));
   });
 }
 

@@ -104,7 +104,7 @@ HRESULT CDevice::GetNVMEMData(BSTR* xmlNVMEMData, short* alarmCode) {
     requireNonNull(xmlNVMEMData);
     const auto reply = call.printer().getNVMEMData(kMemoryBufferSize, call.response, call.error);
     call.requireReply(asText(reply));
-    handOut(xmlNVMEMData, asText(reply));
+    handOut(xmlNVMEMData, VarUtils::BytestoWString(asText(reply)));
   });
 }
 

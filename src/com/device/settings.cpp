@@ -14,7 +14,7 @@ HRESULT CDevice::GetConfiguration(BSTR* xmlConfig, short* alarmCode) {
     requireNamed(xmlConfig, "xmlConfig");
     const std::string reply = call.helpers.getConfig(call.response, call.error);
     call.check();
-    handOut(xmlConfig, reply);
+    handOut(xmlConfig, VarUtils::BytestoWString(reply));
   });
 }
 
