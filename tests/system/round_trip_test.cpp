@@ -86,5 +86,68 @@ TEST(RoundTrip, TheDevicesDocumentsComeBackByteForByte) {
   }
 }
 
+// What a caller holds of each text: the bytes, each as the character of the same value.
+std::wstring asHandedOut(std::string_view bytes) {
+  std::wstring text;
+  for (const char byte : bytes) text += static_cast<wchar_t>(static_cast<std::uint8_t>(byte));
+  return text;
+}
+
+std::wstring between(std::wstring_view text, std::wstring_view start, std::wstring_view end) {
+  const std::size_t from = text.find(start) + start.size();
+  return std::wstring(text.substr(from, text.find(end, from) - from));
+}
+
+TEST(RoundTrip, TheNetworkSettingsComeBackByteForByte) {
+  const std::string ssid = kAwkward.substr(0, 32);  // the longest that a network may have
+  Rig rig({.prepare = [&](State& state) {
+    fitWireless(state);
+    for (const char* address : {"ethernet/gateway", "wireless/gateway"})
+      state.configuration.set(address, kAwkward);
+    state.configuration.set("wireless/ssid", ssid);
+    state.radio.networksInReach = {ssid};
+  }});
+
+  std::array<_bstr_t, 4> wired;
+  ASSERT_TRUE(ok(rig.device->GetNetworkParams(wired[0].GetAddress(), wired[1].GetAddress(),
+                                              wired[2].GetAddress(), wired[3].GetAddress(),
+                                              spare<VARIANT_BOOL>(), &rig.alarm)));
+  EXPECT_EQ(std::wstring(wired[3]), asHandedOut(kAwkward));
+  ASSERT_TRUE(ok(rig.device->SetNetworkParams(wired[1], wired[2], wired[3], NoChange, &rig.alarm)));
+
+  std::array<VARIANT_BOOL, 3> on{};
+  std::array<_bstr_t, 5> wireless;
+  WirelessSecurityTypeEnum security{};
+  WirelessCryptoTypeEnum crypto{};
+  BYTE channel = 0;
+  ASSERT_TRUE(ok(rig.device->GetWirelessParams(&on[0], &on[1], wireless[0].GetAddress(),
+                                               wireless[1].GetAddress(), wireless[2].GetAddress(),
+                                               &on[2], &security, &crypto, wireless[3].GetAddress(),
+                                               wireless[4].GetAddress(), &channel, &rig.alarm)));
+  EXPECT_EQ(std::wstring(wireless[2]), asHandedOut(kAwkward));
+  EXPECT_EQ(std::wstring(wireless[3]), asHandedOut(ssid));
+  const auto join = [&](BSTR network) {
+    return rig.device->SetWirelessParams(
+        static_cast<BoolTypeEnum>(-on[0]), static_cast<BoolTypeEnum>(-on[1]), wireless[0],
+        wireless[1], wireless[2], static_cast<BoolTypeEnum>(-on[2]), security, crypto, network,
+        wireless[4], _variant_t(), channel, &rig.alarm);
+  };
+  ASSERT_TRUE(ok(join(wireless[3])));
+
+  // A caller picks a network from those in reach.
+  _bstr_t accessPoints;
+  ASSERT_TRUE(ok(rig.device->ScanWirelessAccessPoints(1, accessPoints.GetAddress(), &rig.alarm)));
+  ASSERT_TRUE(
+      ok(join(_bstr_t(between(std::wstring(accessPoints), L"<ssid>", L"</ssid>").c_str()))));
+
+  const Texts sent = takeDocuments(rig, Code::SetConfiguration);
+  ASSERT_EQ(sent.size(), 3U);
+  for (const std::string& document : sent) {
+    EXPECT_THAT(document, HasSubstr("<gateway>" + kAwkward + "</gateway>"));
+  }
+  EXPECT_THAT(sent[1], HasSubstr("<ssid>" + ssid + "</ssid>"));
+  EXPECT_THAT(sent[2], HasSubstr("<ssid>" + ssid + "</ssid>"));
+}
+
 }  // namespace
 }  // namespace tavrin::test

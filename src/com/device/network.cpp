@@ -9,10 +9,11 @@ HRESULT CDevice::GetNetworkParams(BSTR* mac, BSTR* ipAddress, BSTR* submask, BST
     requireNonNull(mac, ipAddress, submask, gateway, dhcpEnabled);
     const NetworkParamsRecord params = call.helpers.getNetworkParams(call.response, call.error);
     call.check();
+    // The one text here that no setter takes back, so it keeps the form that callers have known.
     handOut(mac, VarUtils::StringtoWString(params.macAddress));
-    handOut(ipAddress, VarUtils::StringtoWString(params.ipAddress));
-    handOut(submask, VarUtils::StringtoWString(params.subnetMask));
-    handOut(gateway, VarUtils::StringtoWString(params.gateway));
+    handOut(ipAddress, VarUtils::BytestoWString(params.ipAddress));
+    handOut(submask, VarUtils::BytestoWString(params.subnetMask));
+    handOut(gateway, VarUtils::BytestoWString(params.gateway));
     handOut(dhcpEnabled, params.dhcpEnabled);
   });
 }

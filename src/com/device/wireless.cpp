@@ -75,14 +75,14 @@ HRESULT CDevice::GetWirelessParams(VARIANT_BOOL* snmpEnabled, VARIANT_BOOL* dhcp
     const WirelessData& wireless = call.configVars.wireless;
     handOut(snmpEnabled, wireless.snmpEnabled);
     handOut(dhcpEnabled, wireless.dhcpEnabled);
-    handOut(ipAddress, wireless.ipAddress);
-    handOut(submask, wireless.subnetMask);
-    handOut(gateway, wireless.gateway);
+    handOut(ipAddress, VarUtils::BytestoWString(wireless.ipAddress));
+    handOut(submask, VarUtils::BytestoWString(wireless.subnetMask));
+    handOut(gateway, VarUtils::BytestoWString(wireless.gateway));
     handOut(radioEnabled, wireless.radioEnabled);
     handOut(wirelessSecurity, valueOfKeyword(kSecurityWords, toLower(wireless.security)));
     handOut(wirelessCrypto, valueOfKeyword(kCryptoWords, toLower(wireless.crypto)));
-    handOut(ssid, wireless.ssid);
-    handOut(bssid, wireless.bssid);
+    handOut(ssid, VarUtils::BytestoWString(wireless.ssid));
+    handOut(bssid, VarUtils::BytestoWString(wireless.bssid));
     handOut(channel, wireless.channel);
   });
 }
@@ -136,7 +136,7 @@ HRESULT CDevice::ScanWirelessAccessPoints(LONG scanIterations, BSTR* xmlAccessPo
     const std::string list = call.helpers.getWirelessAccessPoints(
         scanIterations, kAccessPointsBufferSize, call.response, call.error);
     call.check();
-    handOut(xmlAccessPoints, list);
+    handOut(xmlAccessPoints, VarUtils::BytestoWString(list));
   });
 }
 
