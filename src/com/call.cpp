@@ -1,5 +1,7 @@
 #include "com/call.h"
 
+#include <algorithm>
+
 #include "core/scope_string.h"
 #include "core/var_utils.h"
 #include "operations/failures.h"
@@ -114,6 +116,13 @@ void Call::controlDevice(DeviceCommand command, std::string_view value, std::int
 void Call::handOutLines(VARIANT* out, const Helpers::Lines& lines) {
   check();
   if (SUCCEEDED(result)) result = VarUtils::StringVectortoVariant(lines, out);
+}
+
+void Call::handOutNames(VARIANT* out, const Helpers::Lines& names) {
+  check();
+  std::vector<std::wstring> texts(names.size());
+  std::ranges::transform(names, texts.begin(), VarUtils::BytestoWString);
+  if (SUCCEEDED(result)) result = VarUtils::WStringVectortoVariant(texts, out);
 }
 
 }  // namespace tavrin

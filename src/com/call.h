@@ -76,6 +76,8 @@ class Call {
   // Hands out what a read brought, unless that failed or is empty. The first array that can't be
   // made becomes the member's result, and no more are tried.
   void handOutLines(VARIANT* out, const Helpers::Lines& lines);
+  // The same for names that a caller may hand back, each byte as the character of the same value.
+  void handOutNames(VARIANT* out, const Helpers::Lines& names);
 
   Session& session;
   JobVariables& jobVars = session.jobVars;

@@ -1,4 +1,5 @@
 // What a caller reads and hands back unchanged reaches the printer as the printer holds it.
+#include "platform/automation.h"
 #include "system/device_fixture.h"
 #include "system/shared_values.h"
 
@@ -147,6 +148,53 @@ TEST(RoundTrip, TheNetworkSettingsComeBackByteForByte) {
   }
   EXPECT_THAT(sent[1], HasSubstr("<ssid>" + ssid + "</ssid>"));
   EXPECT_THAT(sent[2], HasSubstr("<ssid>" + ssid + "</ssid>"));
+}
+
+TEST(RoundTrip, ACardTypeIsChosenByTheNameThatTheLibraryGave) {
+  Rig rig({.prepare = [](State& state) {
+    state.capabilities.cardTypes = {{1, "PVC", ""}, {5, kAwkward, ""}};
+  }});
+  _variant_t names;
+  ASSERT_TRUE(ok(rig.control->GetAvailableCardTypes(&names)));
+  const SafeArrayData<BSTR> listed(V_ARRAY(&names));
+  ASSERT_EQ(listed.elements().size(), 2U);
+  const BSTR listedName = listed.elements()[1];
+  EXPECT_EQ(std::wstring(listedName), asHandedOut(kAwkward));
+  ASSERT_TRUE(ok(rig.control->put_CardType(listedName)));
+
+  _bstr_t name;
+  ASSERT_TRUE(ok(rig.control->get_CardType(name.GetAddress())));
+  EXPECT_EQ(std::wstring(name), asHandedOut(kAwkward));
+  EXPECT_TRUE(ok(rig.control->put_CardType(name)));
+  EXPECT_TRUE(ok(rig.control->GetCardTypeInformation(name, spare<_bstr_t>()->GetAddress())));
+  EXPECT_THAT(rig.printCard().document, HasSubstr(R"(<card source="1" type="5")"));
+}
+
+TEST(RoundTrip, ATracksSentinelsCanBeCopiedToAnother) {
+  Rig rig;
+  ComPtr<ICustomMagSettings> tracks;
+  ASSERT_TRUE(ok(rig.control->get_CustomMagSettings(&tracks)));
+  const _bstr_t sentinel(asHandedOut(kAwkward).c_str());
+  ASSERT_TRUE(ok(tracks->SetMagTrackSentinelFormat(MagTrack1, Ascii, sentinel, sentinel)));
+
+  MagDataFormatEnum format{};
+  _bstr_t start;
+  _bstr_t end;
+  ASSERT_TRUE(ok(
+      tracks->GetMagTrackSentinelFormat(MagTrack1, &format, start.GetAddress(), end.GetAddress())));
+  EXPECT_EQ(std::wstring(start), asHandedOut(kAwkward));
+  ASSERT_TRUE(ok(tracks->SetMagTrackSentinelFormat(MagTrack2, format, start, end)));
+
+  ASSERT_TRUE(ok(
+      rig.job->MagDataOnly(1, _bstr_t(L"ONE"), _bstr_t(L"2"), nullptr, &rig.actionId, &rig.alarm)));
+  const std::string sentinels = fmt::format(R"(sentinel_start="{0}" sentinel_end="{0}")", kAwkward);
+  const std::string document = rig.lastJob().document;
+  std::size_t tracksWithThem = 0;
+  for (auto at = document.find(sentinels); at != std::string::npos;
+       at = document.find(sentinels, at + 1)) {
+    ++tracksWithThem;
+  }
+  EXPECT_EQ(tracksWithThem, 2U) << document;
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ HRESULT CJobControl::get_CardType(BSTR* pVal) {
   return getProperty("GetCardType", pVal, [](Call& call) {
     refreshCardTypes(call);
     const AvailableCard* card = call.jobVars.findCard(call.jobVars.cardType);
-    return card != nullptr ? card->description : std::string();
+    return card != nullptr ? VarUtils::BytestoWString(card->description) : std::wstring();
   });
 }
 
@@ -42,7 +42,7 @@ HRESULT CJobControl::GetAvailableCardTypes(VARIANT* cardTypes) {
   return onPrinter("GetAvailableCardTypes", [&](Call& call) {
     requireNamed(cardTypes, "cardTypes");
     refreshCardTypes(call);
-    call.handOutLines(cardTypes, call.jobVars.cardValues());
+    call.handOutNames(cardTypes, call.jobVars.cardValues());
   });
 }
 

@@ -41,8 +41,8 @@ HRESULT CCustomMagSettings::GetMagTrackSentinelFormat(MagTrackNumberEnum trkNumb
     requireNonNull(format, start, end);
     const MagTrackSettings& track = trackOf(call, trkNumber);
     handOut(format, track.sentinelFormat);
-    handOut(start, track.startSentinel);
-    handOut(end, track.endSentinel);
+    handOut(start, VarUtils::BytestoWString(track.startSentinel));
+    handOut(end, VarUtils::BytestoWString(track.endSentinel));
   });
 }
 
