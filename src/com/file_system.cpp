@@ -8,8 +8,9 @@
 namespace tavrin {
 namespace {
 
-// Listings widen each byte as a signed value, so the characters from U+FF80 on stand for bytes too.
-// Any other would lose its high byte and name another file: U+015C would become a backslash.
+// Listings give each byte as the character of the same value. They once widened it as a signed
+// value, and a caller may have kept such a name, so the characters from U+FF80 on stand for bytes
+// too. Any other would lose its high byte and name another file: U+015C would become a backslash.
 bool isOneByte(wchar_t character) {
   return character != L'\0' && (character <= 0xFF || character >= 0xFF80);
 }
@@ -58,7 +59,7 @@ HRESULT CFileSystem::onFiles(const char* method, short* alarmCode, Body body) {
 HRESULT CFileSystem::GetVolumesList(VARIANT* volumes, short* alarmCode) {
   return onFiles("GetVolumesList", alarmCode, [&](Call& call) {
     requireNamed(volumes, "volumes");
-    call.handOutLines(volumes, call.helpers.getVolumeList(call.response, call.error));
+    call.handOutNames(volumes, call.helpers.getVolumeList(call.response, call.error));
   });
 }
 
@@ -69,8 +70,8 @@ HRESULT CFileSystem::GetDirectoryList(BSTR directory, VARIANT* directories, VARI
     requireNamed(directories, "directories");
     requireNamed(files, "files");
     const DirectoryListing listing = call.helpers.getDirectoryList(path, call.response, call.error);
-    call.handOutLines(directories, listing.directories);
-    call.handOutLines(files, listing.files);
+    call.handOutNames(directories, listing.directories);
+    call.handOutNames(files, listing.files);
   });
 }
 

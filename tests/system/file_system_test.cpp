@@ -315,8 +315,9 @@ TEST_F(FileSystemTest, TakesTheLongestNameAndThoseThatListingsGive) {
 
   ASSERT_TRUE(ok(write(byteArray(noise(4)), Create, L"ram\\\u0080\u00FF")));
   ASSERT_TRUE(ok(list(L"ram")));
-  EXPECT_THAT(textsOf(names), ElementsAre(narrow(L"\uFF80\xFFFF")));
-  EXPECT_EQ(readBack(L"ram\\\uFF80\xFFFF"), noise(4));
+  EXPECT_THAT(textsOf(names), ElementsAre(narrow(L"\u0080\u00FF")));
+  EXPECT_EQ(readBack(L"ram\\\u0080\u00FF"), noise(4));
+  EXPECT_EQ(readBack(L"ram\\\uFF80\xFFFF"), noise(4)) << "as listings once gave it";
 }
 
 TEST_F(FileSystemTest, ChecksItsArgumentsInOrder) {

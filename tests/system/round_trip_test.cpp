@@ -94,6 +94,12 @@ std::wstring asHandedOut(std::string_view bytes) {
   return text;
 }
 
+// An array of BSTR, as the caller gets it.
+std::vector<std::wstring> listed(const VARIANT& texts) {
+  const SafeArrayData<BSTR> elements(V_ARRAY(&texts));
+  return {elements.elements().begin(), elements.elements().end()};
+}
+
 std::wstring between(std::wstring_view text, std::wstring_view start, std::wstring_view end) {
   const std::size_t from = text.find(start) + start.size();
   return std::wstring(text.substr(from, text.find(end, from) - from));
@@ -156,11 +162,8 @@ TEST(RoundTrip, ACardTypeIsChosenByTheNameThatTheLibraryGave) {
   }});
   _variant_t names;
   ASSERT_TRUE(ok(rig.control->GetAvailableCardTypes(&names)));
-  const SafeArrayData<BSTR> listed(V_ARRAY(&names));
-  ASSERT_EQ(listed.elements().size(), 2U);
-  const BSTR listedName = listed.elements()[1];
-  EXPECT_EQ(std::wstring(listedName), asHandedOut(kAwkward));
-  ASSERT_TRUE(ok(rig.control->put_CardType(listedName)));
+  EXPECT_THAT(listed(names), testing::ElementsAre(L"PVC", asHandedOut(kAwkward)));
+  ASSERT_TRUE(ok(rig.control->put_CardType(SafeArrayData<BSTR>(V_ARRAY(&names)).elements()[1])));
 
   _bstr_t name;
   ASSERT_TRUE(ok(rig.control->get_CardType(name.GetAddress())));
@@ -195,6 +198,29 @@ TEST(RoundTrip, ATracksSentinelsCanBeCopiedToAnother) {
     ++tracksWithThem;
   }
   EXPECT_EQ(tracksWithThem, 2U) << document;
+}
+
+TEST(RoundTrip, AFileIsReadByTheNamesThatListingsGive) {
+  const Bytes contents = {1, 2, 3};
+  Rig rig({.prepare = [&](State& state) {
+    state.files.directories.insert(kAwkward);
+    state.files.contents[kAwkward + '\\' + kAwkward] = contents;
+  }});
+  const std::wstring name = asHandedOut(kAwkward);
+  const std::wstring volume = name + L'\\';
+
+  _variant_t volumes;
+  ASSERT_TRUE(ok(rig.files->GetVolumesList(&volumes, &rig.alarm)));
+  EXPECT_THAT(listed(volumes), testing::Contains(volume));
+  _variant_t directories;
+  _variant_t files;
+  ASSERT_TRUE(
+      ok(rig.files->GetDirectoryList(_bstr_t(volume.c_str()), &directories, &files, &rig.alarm)));
+  EXPECT_THAT(listed(files), testing::ElementsAre(name));
+
+  _variant_t data;
+  ASSERT_TRUE(ok(rig.files->ReadFile(_bstr_t((volume + name).c_str()), &data, &rig.alarm)));
+  EXPECT_EQ(bytesOf(data), contents);
 }
 
 }  // namespace
