@@ -1,3 +1,5 @@
+#include <thread>
+
 #include "simulator/usb/usb_cable.h"
 #include "support/child_process.h"
 #include "support/event_capture.h"
@@ -183,6 +185,44 @@ TEST(Reconnection, AFailedReopenIsReportedAsOpensAndLeavesTheJobToTheCaller) {
   EXPECT_FALSE(rig.isOpen());
   ASSERT_TRUE(ok(rig.open(kSerial)));
   expectToPrint(rig, rig.printer);
+}
+
+// A printer picker lists the printers again while one is unplugged. The listing opens each of the
+// others for a moment, even one that it doesn't name.
+TEST(Reconnection, IsLeftToTheJobByAListingWhileThePrinterIsAway) {
+  for (const bool isCardPrinter : {true, false}) {
+    for (const bool otherComesAndGoes : {false, true}) {
+      SCOPED_TRACE(testing::Message()
+                   << "card printer " << isCardPrinter << ", comes and goes " << otherComesAndGoes);
+      UsbRig rig;
+      UsbPrinter other{Printer(Family::Series9)};
+      if (!isCardPrinter) {
+        other.printer.change(
+            [](State& state) { state.identity.deviceIdOverride = "MFG:Maker;MDL:Office Laser;"; });
+        other.cable.unplug();
+        other.cable.plugIn();
+      }
+      rig.cable.unplug();
+      _variant_t list;
+      ASSERT_TRUE(ok(rig.job->GetPrinters(USB, &list)));
+      EXPECT_EQ(textsOf(list), isCardPrinter ? Texts{"Q9A123400567"} : Texts{});
+
+      rig.events.clear();
+      if (otherComesAndGoes) {
+        other.cable.unplug();
+        other.cable.plugIn();
+        std::this_thread::sleep_for(2s);  // the Job looks every half second
+        EXPECT_THAT(rig.eventsOfType(EVENTLOG_INFORMATION_TYPE), IsEmpty());
+        EXPECT_THAT(rig.eventsOfType(EVENTLOG_ERROR_TYPE), IsEmpty());
+      }
+      rig.cable.plugIn();
+      rig.events.waitFor(kReconnected);
+      expectToPrint(rig, rig.printer);
+      EXPECT_THAT(rig.eventsOfType(EVENTLOG_INFORMATION_TYPE),
+                  ElementsAre("Device (Q7A123400567) has been reconnected.\r\nError (0) -"));
+      EXPECT_THAT(rig.eventsOfType(EVENTLOG_ERROR_TYPE), IsEmpty());
+    }
+  }
 }
 
 // Another program that holds the printer for longer than a Close waits ends the attempt.

@@ -99,7 +99,7 @@ std::optional<bool> Workers::reconnect(const std::string& name) {
   } catch (const Error&) {
     return std::nullopt;
   }
-  // A listing opens each device for a moment, which looks like a return from outside the lock.
+  // The printer may have gone again while the lock was awaited.
   const TVQPrn* printer = mSession.printer;
   if (printer == nullptr || printer->getConnectionState() != ConnectionState::Connected)
     return std::nullopt;

@@ -138,7 +138,7 @@ std::vector<std::string> TVQPrn::search(Purpose purpose, std::string_view sought
 // False if the device can't be opened. Another kind of printer leaves the identity empty.
 bool TVQPrn::readUsbIdentity(const DeviceAddress& address, Purpose purpose) {
   mConfigVars.ClearPrinterIdData();
-  if (!mPrinterTQX.openUsb(address)) return false;
+  if (!mPrinterTQX.probeUsb(address)) return false;
   const ScopeExit closeStream([this] { mStream.close(); });
 
   // This comes before any command, which another kind of printer would print as text.

@@ -80,6 +80,11 @@ bool TQXBase::openUsb(const DeviceAddress& address) {
   return mStream.open(address);
 }
 
+bool TQXBase::probeUsb(const DeviceAddress& address) {
+  mStaleReplies.forgiveDebts();
+  return mStream.probe(address);
+}
+
 std::vector<std::uint8_t> TQXBase::exchangeOverUsb(const Command& command, TQXResponse& response,
                                                    Error& error) {
   if (!mStaleReplies.clearTheWayFor(command.id)) {

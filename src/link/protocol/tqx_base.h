@@ -43,8 +43,10 @@ class TQXBase {
   std::vector<std::uint8_t> sendCmdAndReadBuffer(const Command& command, TQXResponse& response,
                                                  Error& error);
 
-  // Opens a USB device, of which no reply to an earlier command is expected any more.
+  // Each opens a USB device, of which no reply to an earlier command is expected any more. A probe
+  // only asks the printer who it is (DeviceIOStream::probe).
   bool openUsb(const DeviceAddress& address);
+  bool probeUsb(const DeviceAddress& address);
 
  private:
   std::vector<std::uint8_t> exchangeOverUsb(const Command& command, TQXResponse& response,

@@ -77,6 +77,10 @@ class DeviceIOStream {
   // USB only: who the open printer says it is. Empty while closed.
   virtual DeviceIdentity getIdentity() { return {}; }
 
+  // USB only: opens the link, as open does, to ask the printer who it is. The connection state, and
+  // which printer's removal and return it follows, stay as the last open left them.
+  virtual bool probe(const DeviceAddress& address) { return open(address); }
+
   // USB only: reads until the buffer is full or the printer has been silent for a moment.
   virtual Transfer readLeftovers(std::span<std::uint8_t> /*buffer*/) { return {}; }
 

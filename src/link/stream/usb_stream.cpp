@@ -31,12 +31,12 @@ std::vector<DeviceAddress> TVQWinUSBStream::enumerateDevices() {
   return addresses;
 }
 
-bool TVQWinUSBStream::open(const DeviceAddress& address) {
+bool TVQWinUSBStream::open(const DeviceAddress& address, USBPrinter::Watch watch) {
   close();
   mIdentity = {};
   const auto device = std::ranges::find(mDevices, address.name, &USBDeviceRecord::path);
   mVidPid = getVidPid(device != mDevices.end() ? device->hardwareId : "").value_or(VidPid());
-  return mPrinter.open(address.name, USBPrinter::Sharing::Exclusive);
+  return mPrinter.open(address.name, USBPrinter::Sharing::Exclusive, watch);
 }
 
 Transfer TVQWinUSBStream::write(std::span<const std::uint8_t> bytes) {

@@ -8,15 +8,16 @@
 
 namespace tavrin {
 
-// It notices by itself when the printer that it opened last is unplugged, and then closes. When the
-// printer is back the state is Connected again, but reopening is left to the owner.
+// It notices by itself when the printer that it opened last, probes aside, is unplugged, and then
+// closes. When that printer is back the state is Connected, but reopening is left to the owner.
 class TVQWinUSBStream final : public DeviceIOStream {
  public:
   InterfaceType getInterfaceType() const override { return InterfaceType::Usb; }
 
   std::vector<DeviceAddress> enumerateDevices() override;
 
-  bool open(const DeviceAddress& address) override;
+  bool open(const DeviceAddress& address) override { return open(address, USBPrinter::Watch::Yes); }
+  bool probe(const DeviceAddress& address) override { return open(address, USBPrinter::Watch::No); }
   bool isOpen() const override { return mPrinter.isOpen(); }
   void close() override { mPrinter.close(); }
 
@@ -36,6 +37,8 @@ class TVQWinUSBStream final : public DeviceIOStream {
   std::uint32_t getProductId() const { return isOpen() ? mVidPid.productId : 0; }
 
  private:
+  bool open(const DeviceAddress& address, USBPrinter::Watch watch);
+
   USBPrinter mPrinter;
   USBPrinterWnd mWindow{mPrinter};
   std::vector<USBDeviceRecord> mDevices;

@@ -52,12 +52,16 @@ struct Completion {
 // An open handle. An operation shares in it, so that it can't be closed under a pending request.
 class USBPrinter::Device {
  public:
-  Device(const std::string& path, Sharing sharing)
-      : mFile(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+  Device(const std::string& path, Sharing sharing, Watch watch)
+      : mPath(toLower(path)),
+        mWatch(watch),
+        mFile(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
                           sharing == Sharing::Shared ? FILE_SHARE_READ | FILE_SHARE_WRITE : 0,
                           nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr)) {}
 
   bool isUsable() const { return mFile && mCompleted && mCancelled && mClosed; }
+  const std::string& path() const { return mPath; }
+  bool isWatched() const { return mWatch == Watch::Yes; }
 
   void beginOperation() { ResetEvent(mCancelled.get()); }
   void cancelOperation() { SetEvent(mCancelled.get()); }
@@ -89,24 +93,28 @@ class USBPrinter::Device {
   }
 
  private:
+  const std::string mPath;  // in lower case
+  const Watch mWatch;
   Handle mCompleted = makeEvent();
   Handle mCancelled = makeEvent();
   Handle mClosed = makeEvent();
   FileHandle mFile;
 };
 
-bool USBPrinter::open(const std::string& path, Sharing sharing) {
+bool USBPrinter::open(const std::string& path, Sharing sharing, Watch watch) {
   if (path.empty()) return false;
   close();
   if (path.size() > kMaxUsbPathLength) return false;
 
-  auto device = std::make_shared<Device>(path, sharing);
+  auto device = std::make_shared<Device>(path, sharing, watch);
   if (!device->isUsable()) return false;
 
   const std::scoped_lock lock(mMutex);
-  mSymbolicName = toLower(path);
+  if (device->isWatched()) {
+    mSymbolicName = device->path();
+    mConnectionState = ConnectionState::Connected;
+  }
   mDevice = std::move(device);
-  mConnectionState = ConnectionState::Connected;
   return true;
 }
 
@@ -198,12 +206,14 @@ void USBPrinter::onArrival(std::string_view path) {
 }
 
 void USBPrinter::onRemoval(std::string_view path) {
+  const std::string gone = toLower(path);
   std::shared_ptr<Device> removed;
   {
     const std::scoped_lock lock(mMutex);
-    if (!mSymbolicName.starts_with(toLower(path))) return;
-    mConnectionState = ConnectionState::Disconnected;
-    removed = mDevice;
+    const bool isWatched = mSymbolicName.starts_with(gone);
+    if (isWatched) mConnectionState = ConnectionState::Disconnected;
+    if (mDevice && mDevice->path().starts_with(gone)) removed = mDevice;
+    if (!isWatched && !removed) return;
   }
   // The loss is logged only by someone who sees it while the device is still open.
   Sleep(toTimeout(kPauseAfterNotification));
@@ -221,7 +231,7 @@ void USBPrinter::close(const std::shared_ptr<Device>& device) {
   if (!device || device != mDevice) return;
   device->markClosed();
   mDevice.reset();
-  mConnectionState = ConnectionState::Disconnected;
+  if (device->isWatched()) mConnectionState = ConnectionState::Disconnected;
 }
 
 }  // namespace tavrin

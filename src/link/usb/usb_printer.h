@@ -20,13 +20,16 @@ namespace tavrin {
 class USBPrinter {
  public:
   enum class Sharing { Exclusive, Shared };
+  // A device that is opened only to be asked who it is isn't watched: the connection state goes on
+  // following the removal and return of the one watched before.
+  enum class Watch { Yes, No };
 
   USBPrinter() = default;
   USBPrinter(const USBPrinter&) = delete;
   USBPrinter& operator=(const USBPrinter&) = delete;
 
   // Closes the device that was open, unless the path is empty.
-  bool open(const std::string& path, Sharing sharing);
+  bool open(const std::string& path, Sharing sharing, Watch watch = Watch::Yes);
   bool isOpen() const;
   // A transfer in progress fails, and the handle goes once it has.
   void close();
@@ -48,8 +51,8 @@ class USBPrinter {
   ConnectionState getConnectionState() const { return mConnectionState; }
   void setConnectionState(ConnectionState state) { mConnectionState = state; }
 
-  // These act only for the device that was opened last, even if it has been closed since. A removal
-  // closes it; an arrival doesn't open it.
+  // The state follows only the device that was watched last, even if it has been closed since. A
+  // removal closes the open device if it is the one removed; an arrival doesn't open one.
   void onArrival(std::string_view path);
   void onRemoval(std::string_view path);
 
@@ -61,7 +64,8 @@ class USBPrinter {
 
   mutable std::mutex mMutex;  // for the next two; never held across a wait
   std::shared_ptr<Device> mDevice;
-  std::string mSymbolicName;  // in lower case, as notifications and enumeration differ in theirs
+  // The watched path, in lower case, as notifications and enumeration differ in theirs.
+  std::string mSymbolicName;
   std::atomic<ConnectionState> mConnectionState = ConnectionState::Disconnected;
 };
 

@@ -244,6 +244,32 @@ TEST_F(UsbStream, HeedsOnlyItsOwnPrinter) {
   EXPECT_EQ(unused.getConnectionState(), kDisconnected);
 }
 
+TEST_F(UsbStream, KeepsWatchingItsPrinterWhileItProbesAnother) {
+  UsbPort otherPort({.instance = "Other"});
+  otherPort.plugIn();
+  port.unplug();
+  ASSERT_TRUE(eventually([&] { return !stream.isOpen(); }));
+
+  ASSERT_TRUE(stream.probe({otherPort.path()}));
+  EXPECT_EQ(stream.getConnectionState(), kDisconnected);
+  stream.close();
+  EXPECT_EQ(stream.getConnectionState(), kDisconnected);
+
+  ASSERT_TRUE(stream.probe({otherPort.path()}));
+  port.plugIn();
+  EXPECT_TRUE(eventually([&] { return stream.getConnectionState() == kConnected; }));
+  otherPort.unplug();
+  EXPECT_TRUE(eventually([&] { return !stream.isOpen(); }));
+  EXPECT_EQ(stream.getConnectionState(), kConnected);
+  EXPECT_EQ(otherPort.activity().openHandles, 0u);
+
+  otherPort.plugIn();
+  ASSERT_TRUE(stream.probe({otherPort.path()}));
+  port.unplug();
+  EXPECT_TRUE(eventually([&] { return stream.getConnectionState() == kDisconnected; }));
+  EXPECT_TRUE(stream.isOpen());
+}
+
 // Wine never announces a removal beforehand, so the notices are sent by hand.
 TEST_F(UsbStream, ReleasesAPrinterThatIsAboutToBeRemoved) {
   struct {
