@@ -71,6 +71,23 @@ TEST(Reading, ATrackWithMarkupCharactersComesBackAsItWasWritten) {
   EXPECT_EQ(rig.actionId, 2);
 }
 
+// As a card whose stripe holds the bytes of katakana or of another code page is copied.
+TEST(Reading, ATrackCopiedToAnotherCardKeepsEveryByte) {
+  const std::string track = "\x81\x8A\x9F\xB1\xDF";
+  ReadRig rig;
+  rig.printer.change([&](State& state) {
+    state.cards.stock.tracks[0] = track;
+    state.capabilities.magEncoder = "iso,jis";
+  });
+  ASSERT_TRUE(ok(rig.readTracks()));
+  EXPECT_EQ(rig.tracks[0].str(), narrow(L"\x81\x8A\x9F\xB1\xDF"));
+
+  ASSERT_TRUE(ok(rig.control->put_MagEncodingType(JIS)));  // whose tracks take any character
+  ASSERT_TRUE(ok(rig.job->MagDataOnly(1, _bstr_t(L"\x81\x8A\x9F\xB1\xDF"), nullptr, nullptr,
+                                      &rig.actionId, &rig.alarm)));
+  EXPECT_THAT(rig.lastJob().document, HasSubstr(">" + track + "<"));
+}
+
 TEST(Reading, WritesOnlyTheTracksThatWereAskedForAndDropsTheLayersUnsent) {
   ReadRig rig(Pace::OnStatusRequest);
   ASSERT_TRUE(ok(rig.addLayer(Front, Color, bitmap(24))));

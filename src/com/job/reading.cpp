@@ -114,8 +114,14 @@ void CJob::readCard(Call& call, DataSource source, std::span<BSTR* const> output
   wait(kFirstPause);
   if (actionId != 0) awaitReading(call, actionId, source);
   const XMLParser::Lines texts = getData(call, actionId, source);
+  // A stripe may be written to another card as it was read, so its bytes come as they are. A
+  // barcode is only read.
   for (std::size_t index = 0; index < std::min(texts.size(), outputs.size()); ++index) {
-    handOut(outputs[index], texts[index]);
+    if (source == DataSource::BarcodeData) {
+      handOut(outputs[index], texts[index]);
+    } else {
+      handOut(outputs[index], VarUtils::BytestoWString(texts[index]));
+    }
   }
   call.response.alarmCode = alarm;  // the caller gets that of the send, and not that of the fetch
 }
