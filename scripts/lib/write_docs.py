@@ -16,6 +16,9 @@ Signatures are given as in the IDL. In a script or in .NET the `[out, retval]` p
 member's result, and a failure is an exception. In C++ a property `Name` is the pair `get_Name` and
 `put_Name`. The error ids are listed in [errors.md](errors.md).
 
+A `VARIANT` argument may hold its text or array by reference, or refer to a `VARIANT` that does, as
+a script passes its variable.
+
 A member that hands out an array fails with DISP_E_TYPEMISMATCH when its `VARIANT*` refers to an
 array variable of other elements, and with DISP_E_ARRAYISLOCKED when the array that it would replace
 there is fixed or locked. The variable is then left as it was."""

@@ -205,6 +205,15 @@ SAFEARRAY* getSafeArray(const VARIANT& variant) {
   return target.pparray == nullptr ? nullptr : *target.pparray;
 }
 
+const wchar_t* getText(const VARIANT& variant) {
+  const VARIANT& target = targetOf(variant);
+  const BSTR* text = nullptr;
+  if (target.vt == VT_BSTR) text = &target.bstrVal;
+  if (target.vt == (VT_BYREF | VT_BSTR)) text = target.pbstrVal;
+  if (text == nullptr) return nullptr;
+  return *text != nullptr ? *text : L"";
+}
+
 HRESULT checkArrayReference(const VARIANT& out, VARTYPE elementType) {
   const bool other = V_ISBYREF(&out) && V_ISARRAY(&out) && (out.vt & VT_TYPEMASK) != elementType;
   return other ? DISP_E_TYPEMISMATCH : S_OK;

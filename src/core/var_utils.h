@@ -56,6 +56,9 @@ std::uint8_t VarianttoByte(const VARIANT& variant);
 
 bool isEmptyOrNull(const VARIANT& variant);
 SAFEARRAY* getSafeArray(const VARIANT& variant);  // null when it holds no array
+// The text of a BSTR held by value, by reference, or in a VARIANT that this one refers to, as a
+// script passes its variable. Null when it holds no text; a null BSTR is an empty text.
+const wchar_t* getText(const VARIANT& variant);
 
 // DISP_E_TYPEMISMATCH if `out` refers to an array variable of another element type. Every writer
 // refuses one, leaving it as it is: the caller looks only at its variable, so an array handed out

@@ -10,7 +10,7 @@ namespace {
 
 // In characters or bytes; 0 for a VARIANT that holds neither.
 std::size_t lengthOf(const VARIANT& key) {
-  if (key.vt == VT_BSTR) return key.bstrVal != nullptr ? std::wstring_view(key.bstrVal).size() : 0;
+  if (const wchar_t* text = VarUtils::getText(key)) return std::wstring_view(text).size();
   if (!isVariantArrayOf(key, VT_UI1)) return 0;
   return SafeArrayData<std::uint8_t>(VarUtils::getSafeArray(key)).elements().size();
 }

@@ -97,6 +97,25 @@ TEST(VarUtils, AnArrayIsReadInEachOfTheWaysThatItCanBeHeld) {
   EXPECT_THAT(values, ElementsAre(-1));
 }
 
+TEST(VarUtils, ATextIsFoundInEachOfTheWaysThatItCanBeHeld) {
+  _variant_t byValue(L"key");
+  VARIANT byReference = referenceTo(&byValue.bstrVal, VT_BSTR);
+  for (const VARIANT& form : {VARIANT(byValue), byReference, referenceTo(&byValue, VT_VARIANT),
+                              referenceTo(&byReference, VT_VARIANT)}) {
+    EXPECT_STREQ(getText(form), L"key");
+  }
+
+  VARIANT nullText{};
+  nullText.vt = VT_BSTR;
+  EXPECT_STREQ(getText(nullText), L"");
+  EXPECT_STREQ(getText(referenceTo(&nullText, VT_VARIANT)), L"");
+  const _variant_t texts = holding(VT_BSTR, {{1, 0}});
+  for (const VARIANT& other :
+       {VARIANT(_variant_t(7L)), VARIANT(texts), referenceTo(nullptr, VT_BSTR), VARIANT{}}) {
+    EXPECT_EQ(getText(other), nullptr);
+  }
+}
+
 TEST(VarUtils, TheTwoFamiliesOfReadersRefuseInTheirOwnWays) {
   _variant_t mislabelled = holding(VT_UI1, {{3, 0}});
   mislabelled.vt = VT_ARRAY | VT_I4;

@@ -71,9 +71,7 @@ TEST(DeviceWireless, SendsEverySettingAndReadsItBack) {
 
 TEST(DeviceWireless, GivesThePrinterEachKindOfKey) {
   _variant_t bytes = byteArray(Bytes{0x01, 0xAB, 0x00, 0xFF, 0x7E});
-  VARIANT reference{};  // as a script passes a variable
-  reference.vt = VT_BYREF | VT_VARIANT;
-  reference.pvarVal = &bytes;
+  const VARIANT reference = variableOf(bytes);
   const struct {
     Network network;
     std::string expected;
@@ -99,6 +97,45 @@ TEST(DeviceWireless, GivesThePrinterEachKindOfKey) {
                          settings.value("wireless/crypto"), settings.value("wireless/key"));
     });
     EXPECT_EQ(received, expected);
+  }
+}
+
+// A script passes its variable by reference, and a compiled Basic program its String variable.
+TEST(DeviceWireless, TakesAScriptsKeyVariable) {
+  _variant_t text(L"ab<de");
+  _variant_t phrase(L"password");
+  _variant_t bytes = byteArray(Bytes{0x01, 0xAB, 0x00, 0xFF, 0x7E});
+  _bstr_t typed(L"ab<de");
+  VARIANT typedText{};
+  V_VT(&typedText) = VT_BYREF | VT_BSTR;
+  V_BSTRREF(&typedText) = &typed.GetBSTR();
+  const std::string derived = "F42C6FC52DF0EBEF9EBB4B90B38A5F902E83FE1B135A70E23AED762E9710A12E";
+  const struct {
+    WirelessSecurityTypeEnum security;
+    WirelessCryptoTypeEnum crypto;
+    const wchar_t* ssid;
+    _variant_t key;
+    std::string expected;
+  } cases[] = {
+      {WEP40, RC4, L"", text, "ab<de"},
+      {WEP40, RC4, L"", variableOf(text), "ab<de"},
+      {WEP40, RC4, L"", typedText, "ab<de"},
+      {WEP40, RC4, L"", bytes, "01AB00FF7E"},
+      {WEP40, RC4, L"", variableOf(bytes), "01AB00FF7E"},
+      {WPA, TKIP, L"IEEE", phrase, derived},
+      {WPA, TKIP, L"IEEE", variableOf(phrase), derived},
+  };
+  Rig rig({.prepare = fitWireless});
+  for (const auto& [security, crypto, ssid, key, expected] : cases) {
+    _variant_t alarm;
+    EXPECT_TRUE(
+        ok(invoke(rig.device.Get(), L"SetWirelessParams", DISPATCH_METHOD,
+                  {long{NoChange}, long{NoChange}, L"", L"", L"", long{NoChange},
+                   static_cast<long>(security), static_cast<long>(crypto), ssid, L"", key, 0L},
+                  &alarm)));
+    EXPECT_EQ(rig.printer.inspect(
+                  [](const State& state) { return state.configuration.value("wireless/key"); }),
+              expected);
   }
 }
 

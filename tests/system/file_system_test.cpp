@@ -369,17 +369,11 @@ TEST_F(FileSystemTest, AnAlarmIsReturnedAndLogged) {
 TEST_F(FileSystemTest, ServesAScript) {
   _variant_t data = byteArray(noise(5));
   _variant_t result;
-  const auto byReference = [](VARIANT* variable) {
-    _variant_t reference;
-    reference.vt = VT_BYREF | VT_VARIANT;
-    reference.pvarVal = variable;
-    return reference;
-  };
-  ASSERT_TRUE(ok(invoke(files.Get(), L"WriteFile", DISPATCH_METHOD, {byReference(&data), kName, 0L},
-                        &result)));
+  ASSERT_TRUE(ok(
+      invoke(files.Get(), L"WriteFile", DISPATCH_METHOD, {variableOf(data), kName, 0L}, &result)));
   _variant_t copy;
   ASSERT_TRUE(
-      ok(invoke(files.Get(), L"ReadFile", DISPATCH_METHOD, {kName, byReference(&copy)}, &result)));
+      ok(invoke(files.Get(), L"ReadFile", DISPATCH_METHOD, {kName, variableOf(copy)}, &result)));
   EXPECT_EQ(bytesOf(copy), noise(5));
 }
 

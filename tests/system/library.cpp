@@ -108,6 +108,13 @@ VARIANT referenceTo(VARIANT& variable) {
   return reference;
 }
 
+VARIANT variableOf(VARIANT& variable) {
+  VARIANT reference{};
+  V_VT(&reference) = VT_BYREF | VT_VARIANT;
+  V_VARIANTREF(&reference) = &variable;
+  return reference;
+}
+
 Bytes bytesOf(const VARIANT& array) {
   if (V_VT(&array) != (VT_ARRAY | VT_UI1)) throw std::runtime_error("not a byte array");
   const SafeArrayData<std::uint8_t> data(V_ARRAY(&array));

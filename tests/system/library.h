@@ -78,6 +78,8 @@ _variant_t variantArray(const std::vector<_variant_t>& elements);  // as a scrip
 // A reference to the caller's array variable, as a compiled Basic program passes one: it looks for
 // the result there and nowhere else.
 VARIANT referenceTo(VARIANT& variable);
+// A reference to the caller's variable, as a script passes one: VT_BYREF | VT_VARIANT.
+VARIANT variableOf(VARIANT& variable);
 Bytes bytesOf(const VARIANT& array);
 Texts textsOf(const VARIANT& array);  // of BSTR or of VARIANT; none for an empty VARIANT
 

@@ -75,6 +75,22 @@ TEST(SecureActions, TheCallersLockKeyWorksInEveryFormAndAWrongOneIsRefused) {
   }
 }
 
+// A script passes its variable by reference.
+TEST(SecureActions, TheKeysComeFromAScriptsVariable) {
+  const SharedValues values;
+  Rig rig;
+  _variant_t text(L"c47a19e8553b00d2916fae0348bd27f6");
+  _variant_t bytes = byteArray(kLockKey);
+  for (_variant_t* key : {&text, &bytes}) {
+    ASSERT_TRUE(
+        ok(invoke(rig.device.Get(), L"PrinterLockKey", DISPATCH_PROPERTYPUT, {variableOf(*key)})));
+    ASSERT_TRUE(ok(lock(rig)));
+    ASSERT_TRUE(ok(unlock(rig)));
+    EXPECT_TRUE(ok(invoke(rig.device.Get(), L"PrinterEncryptionKey", DISPATCH_PROPERTYPUT,
+                          {variableOf(*key)})));
+  }
+}
+
 TEST(SecureActions, AMalformedKeyIsRefusedAndLeavesTheOneThatIsHeld) {
   _variant_t nullArray;
   V_VT(&nullArray) = VT_ARRAY | VT_UI1;

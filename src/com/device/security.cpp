@@ -22,9 +22,8 @@ constexpr KeyComplaints kLockKey = {
     "Argument 'lockKey' must be a 16 byte binary value."};
 
 Key toKey(const VARIANT& value, const KeyComplaints& complaints) {
-  if (value.vt == VT_BSTR) {
-    const std::optional<Key> key =
-        Helpers::convertLockKey(VarUtils::WStringtoSecret(value.bstrVal));
+  if (const wchar_t* text = VarUtils::getText(value)) {
+    const std::optional<Key> key = Helpers::convertLockKey(VarUtils::WStringtoSecret(text));
     if (!key) throwInvalidArgument(complaints.tooLong);
     return *key;
   }

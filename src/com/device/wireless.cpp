@@ -33,16 +33,17 @@ void requireWiFi(Call& call) {
 SecretString keyText(Call& call, const VARIANT& key, WirelessSecurityType security,
                      std::string_view ssid) {
   if (security == WirelessSecurityType::Open) return {};
-  const bool isText = key.vt == VT_BSTR;
-  if (isText && (security == WirelessSecurityType::WPA || security == WirelessSecurityType::WPA2)) {
+  const wchar_t* text = VarUtils::getText(key);
+  if (text != nullptr &&
+      (security == WirelessSecurityType::WPA || security == WirelessSecurityType::WPA2)) {
     SecretString derived =
-        Helpers::calcWirelessKey(VarUtils::WStringtoSecret(key.bstrVal), ssid, call.error);
+        Helpers::calcWirelessKey(VarUtils::WStringtoSecret(text), ssid, call.error);
     call.check();
     return derived;
   }
   requireArgument(Helpers::validateWirelessKeyLength(key, security),
                   "Argument 'wirelessKey' length is not valid for selected security type.");
-  if (isText) return VarUtils::WStringtoSecret(key.bstrVal);
+  if (text != nullptr) return VarUtils::WStringtoSecret(text);
   return toSecretHex(SafeArrayData<std::uint8_t>(VarUtils::getSafeArray(key)).elements());
 }
 
