@@ -16,6 +16,10 @@ Signatures are given as in the IDL. In a script or in .NET the `[out, retval]` p
 member's result, and a failure is an exception. In C++ a property `Name` is the pair `get_Name` and
 `put_Name`. The error ids are listed in [errors.md](errors.md).
 
+The printer takes each character of a text as one byte. A member that would send it a text with a
+character beyond U+00FF fails with 65008 instead, and sends nothing; IFileSystem tells which names
+it takes.
+
 A `VARIANT` argument may hold its text or array by reference, or refer to a `VARIANT` that does, as
 a script passes its variable.
 

@@ -7,6 +7,16 @@
 
 namespace tavrin {
 
+namespace {
+
+void requireFitsInBytes(const wchar_t* text, std::string_view subject) {
+  if (!VarUtils::fitsInBytes(text)) {
+    throwInvalidArgument(fmt::format("{} has an invalid character.", subject));
+  }
+}
+
+}  // namespace
+
 HRESULT reportCurrentException(const ErrorReporting& reporter) noexcept try {
   try {
     throw;
@@ -38,6 +48,16 @@ void requireNamed(const void* pointer, const char* name) {
 
 void requireText(const wchar_t* text, const char* name) {
   if (!hasText(text)) throwInvalidArgument(fmt::format("Argument '{}' is Empty or NULL.", name));
+}
+
+std::string narrowArgument(const wchar_t* text, std::string_view subject) {
+  requireFitsInBytes(text, subject);
+  return VarUtils::WStringtoString(text);
+}
+
+SecretString narrowSecretArgument(const wchar_t* text, std::string_view subject) {
+  requireFitsInBytes(text, subject);
+  return VarUtils::WStringtoSecret(text);
 }
 
 }  // namespace tavrin

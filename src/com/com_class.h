@@ -7,9 +7,11 @@
 #include <TavrinPrinter.h>
 
 #include <string>
+#include <string_view>
 
 #include "core/error_reporting.h"
 #include "core/scope_string.h"
+#include "core/secret.h"
 #include "platform/com_object.h"
 #include "platform/module.h"
 
@@ -37,6 +39,12 @@ void requireNonNull(Pointee*... pointers) {
 void requireNamed(const void* pointer, const char* name);
 // Fails with "Argument 'name' is Empty or NULL.".
 void requireText(const wchar_t* text, const char* name);
+
+// A caller's text as the printer takes it, a byte for each character. One beyond U+00FF would lose
+// its high byte and reach the printer as another character, so it fails with 65008 and
+// "<subject> has an invalid character.", as in "Argument 'ssid' has an invalid character.".
+std::string narrowArgument(const wchar_t* text, std::string_view subject);
+SecretString narrowSecretArgument(const wchar_t* text, std::string_view subject);
 
 template <class Interface>
 class ComClass : public DualObject<Interface>, protected ErrorReporting {

@@ -43,6 +43,10 @@ std::wstring BytestoWString(std::string_view text) {
   return {bytes.begin(), bytes.end()};
 }
 
+bool fitsInBytes(const wchar_t* text) {
+  return std::ranges::all_of(viewOf(text), [](wchar_t c) { return c <= 0xFF; });
+}
+
 _bstr_t StringtoBstr(std::string_view text) { return std::string(text).c_str(); }
 
 _bstr_t WStringtoBstr(std::wstring_view text) { return std::wstring(text).c_str(); }

@@ -33,6 +33,8 @@ std::wstring StringtoWString(std::string_view text);
 // Each byte as the character of the same value, U+0000 to U+00FF, so that narrowing gives back
 // every byte. For the texts that a caller may hand back to the printer, whose documents hold UTF-8.
 std::wstring BytestoWString(std::string_view text);
+// Whether narrowing keeps every character, none being beyond U+00FF. Null, as an empty BSTR, does.
+bool fitsInBytes(const wchar_t* text);
 
 // A new BSTR of the text up to its first zero, never a null one; Detach() hands it to a caller.
 // Narrow text is taken to be in the ANSI code page. Both throw _com_error.

@@ -62,6 +62,14 @@ TEST(VarUtils, StringsAreConvertedByCodeUnitAndOnlyBstrsByCodePage) {
   EXPECT_STREQ(static_cast<const wchar_t*>(StringtoBstr({})), L"");
 }
 
+TEST(VarUtils, NarrowingKeepsEveryCharacterUpToU00FFOnly) {
+  EXPECT_TRUE(fitsInBytes(L"A\u00E9\u00FF"));
+  EXPECT_TRUE(fitsInBytes(nullptr));
+  for (const wchar_t* text : {L"\u0100", L"A\u0141", L"\uFFE9", L"\xD800"}) {
+    EXPECT_FALSE(fitsInBytes(text));
+  }
+}
+
 TEST(VarUtils, ABstrThatIsTakenOverIsLeftNull) {
   BSTR text = SysAllocString(L"card");
   EXPECT_EQ(BstrtoString(text), "card");

@@ -70,8 +70,7 @@ TEST(CustomMagSettingsObject, StoresEachTrackApartAndUnchecked) {
   EXPECT_TRUE(ok(rig.tracks->SetMagTrackDensity(MagTrack1, -5)));
   EXPECT_TRUE(ok(rig.tracks->SetMagTrackBitsPerChar(MagTrack2, 255)));
   EXPECT_TRUE(ok(rig.tracks->SetMagTrackDataParity(MagTrack3, unlisted<MagDataCharParityEnum>(9))));
-  EXPECT_TRUE(
-      ok(rig.tracks->SetMagTrackSentinelFormat(MagTrack2, Hex, _bstr_t(L"\u0141"), nullptr)));
+  EXPECT_TRUE(ok(rig.tracks->SetMagTrackSentinelFormat(MagTrack2, Hex, _bstr_t(L"A"), nullptr)));
   EXPECT_THAT(rig.layouts(), ElementsAre("-5 7 0 0 % ?", "75 255 0 1 A ", "210 5 9 0 ; ?"));
 }
 

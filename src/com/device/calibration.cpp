@@ -19,6 +19,7 @@ HRESULT CDevice::GetCalibrationTableData(CalibrationTableEnum calibrationTable,
 HRESULT CDevice::LoadCalibrationTableData(BSTR xmlCalibrationData, short* alarmCode) {
   return onPrinter("LoadCalibrationTableData", alarmCode, [&](Call& call) {
     requireText(xmlCalibrationData, "xmlCalibrationData");
+    const std::string table = narrowArgument(xmlCalibrationData, "Argument 'xmlCalibrationData'");
     call.refreshSecurityFlags();
     call.requireNoForeignReservation();
     // Start-action signs with the host key, which no print has fetched yet after Open.
@@ -26,7 +27,6 @@ HRESULT CDevice::LoadCalibrationTableData(BSTR xmlCalibrationData, short* alarmC
       call.helpers.initSecurityKeys(call.error);
       call.check();
     }
-    const std::string table = VarUtils::WStringtoString(xmlCalibrationData);
     call.printer().sendJob(JobType::CalibrationTable, asBytes(table), SendLayers::No, call.response,
                            call.error);
   });

@@ -180,4 +180,22 @@ class CDevice final : public PrinterObject<IDevice> {
   STDMETHODIMP get_WirelessMACAddress(BSTR* pVal) override;
 };
 
+// The addresses that a caller gives for the Ethernet or the wireless port, as the printer takes
+// them; an empty one is left as it is.
+struct PortAddresses {
+  PortAddresses(const wchar_t* address, const wchar_t* mask, const wchar_t* router);
+
+  NetworkParams params(BoolType snmp, BoolType dhcp) const {
+    return {.snmp = snmp,
+            .dhcp = dhcp,
+            .ipAddress = ipAddress,
+            .subnetMask = subnetMask,
+            .gateway = gateway};
+  }
+
+  std::string ipAddress;
+  std::string subnetMask;
+  std::string gateway;
+};
+
 }  // namespace tavrin

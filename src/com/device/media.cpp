@@ -76,10 +76,10 @@ HRESULT CDevice::GetCustomCardConfiguration(BYTE cardNumber, BSTR* xmlCardConfig
 HRESULT CDevice::SetCustomCardConfiguration(BSTR xmlCardConfig, short* alarmCode) {
   return onPrinter("SetCustomCardConfiguration", alarmCode, [&](Call& call) {
     requireText(xmlCardConfig, "xmlCardConfig");
+    const std::string card = narrowArgument(xmlCardConfig, "Argument 'xmlCardConfig'");
     call.requireNoForeignReservation();
     // Unlike other settings, this one isn't read back.
-    call.printer().setConfiguration(VarUtils::WStringtoString(xmlCardConfig), call.response,
-                                    call.error);
+    call.printer().setConfiguration(card, call.response, call.error);
   });
 }
 

@@ -3,6 +3,11 @@
 
 namespace tavrin {
 
+PortAddresses::PortAddresses(const wchar_t* address, const wchar_t* mask, const wchar_t* router)
+    : ipAddress(narrowArgument(address, "Argument 'ipAddress'")),
+      subnetMask(narrowArgument(mask, "Argument 'submask'")),
+      gateway(narrowArgument(router, "Argument 'gateway'")) {}
+
 HRESULT CDevice::GetNetworkParams(BSTR* mac, BSTR* ipAddress, BSTR* submask, BSTR* gateway,
                                   VARIANT_BOOL* dhcpEnabled, short* alarmCode) {
   return onPrinter("GetNetworkParams", alarmCode, [&](Call& call) {
@@ -21,11 +26,10 @@ HRESULT CDevice::GetNetworkParams(BSTR* mac, BSTR* ipAddress, BSTR* submask, BST
 HRESULT CDevice::SetNetworkParams(BSTR ipAddress, BSTR submask, BSTR gateway,
                                   BoolTypeEnum dhcpEnabled, short* alarmCode) {
   return onPrinter("SetNetworkParams", alarmCode, [&](Call& call) {
+    const PortAddresses addresses(ipAddress, submask, gateway);
     call.requireNoForeignReservation();
-    call.xmlConfig.setNetworkParams({.dhcp = static_cast<BoolType>(dhcpEnabled),
-                                     .ipAddress = VarUtils::WStringtoString(ipAddress),
-                                     .subnetMask = VarUtils::WStringtoString(submask),
-                                     .gateway = VarUtils::WStringtoString(gateway)});
+    call.xmlConfig.setNetworkParams(
+        addresses.params(BoolType::NoChange, static_cast<BoolType>(dhcpEnabled)));
     call.sendConfiguration();
   });
 }

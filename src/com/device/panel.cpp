@@ -21,7 +21,7 @@ HRESULT CDevice::BuildOCPMessage(BYTE lineNumber, BSTR message, VARIANT_BOOL und
     requireArgument(call.xmlConfig.getOCPLineCount() < XMLConfig::kMaxOCPLines,
                     "Maximum of 7 lines of data permitted.");
     Call::requireInRange("Invalid 'lineNumber' value", lineNumber, 1, XMLConfig::kMaxOCPLines);
-    const std::string text = VarUtils::WStringtoString(message);
+    const std::string text = narrowArgument(message, "Argument 'message'");
     call.xmlConfig.addOCPLine({.line = lineNumber - 1,
                                .reverse = toBool(reverseMsg),
                                .underline = toBool(underlineMsg),

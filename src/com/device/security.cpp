@@ -8,22 +8,26 @@ namespace {
 constexpr std::uint32_t kMemoryBufferSize = 65'536;
 
 struct KeyComplaints {
+  const char* argument;
   const char* wrongType;
   const char* tooLong;
 };
 
 constexpr KeyComplaints kEncryptionKey = {
+    "Argument 'encryptionKey'",
     "Argument 'encryptionKey' must be an array of unsigned integers or a hexadecimal hyphen "
     "separated string.",
     "Argument 'encryptionKey' must be a 16 byte binary value."};
 
 constexpr KeyComplaints kLockKey = {
+    "Argument 'lockKey'",
     "Argument 'lockKey' must be an array of unsigned integers or a hexadecimal string.",
     "Argument 'lockKey' must be a 16 byte binary value."};
 
 Key toKey(const VARIANT& value, const KeyComplaints& complaints) {
   if (const wchar_t* text = VarUtils::getText(value)) {
-    const std::optional<Key> key = Helpers::convertLockKey(VarUtils::WStringtoSecret(text));
+    const std::optional<Key> key =
+        Helpers::convertLockKey(narrowSecretArgument(text, complaints.argument));
     if (!key) throwInvalidArgument(complaints.tooLong);
     return *key;
   }
@@ -110,9 +114,9 @@ HRESULT CDevice::GetNVMEMData(BSTR* xmlNVMEMData, short* alarmCode) {
 HRESULT CDevice::SetNVMEMData(BSTR xmlNVMEMData, short* alarmCode) {
   return onPrinter("SetNVMEMData", alarmCode, [&](Call& call) {
     requireText(xmlNVMEMData, "xmlNVMEMData");
+    const std::string document = narrowArgument(xmlNVMEMData, "Argument 'xmlNVMEMData'");
     sendAction(call, SecureActionType::UnlockEeprom);
-    call.printer().setNVMEMData(asBytes(VarUtils::WStringtoString(xmlNVMEMData)), call.response,
-                                call.error);
+    call.printer().setNVMEMData(asBytes(document), call.response, call.error);
   });
 }
 

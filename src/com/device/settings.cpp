@@ -21,10 +21,10 @@ HRESULT CDevice::GetConfiguration(BSTR* xmlConfig, short* alarmCode) {
 HRESULT CDevice::SetConfiguration(BSTR xmlConfigData, short* alarmCode) {
   return onPrinter("SetConfiguration", alarmCode, [&](Call& call) {
     requireText(xmlConfigData, "xmlConfigData");
-    call.requireNoForeignReservation();
     // The document may carry the wireless key.
-    call.helpers.sendConfiguration(VarUtils::WStringtoSecret(xmlConfigData), Reread::Yes,
-                                   call.response, call.error);
+    const SecretString document = narrowSecretArgument(xmlConfigData, "Argument 'xmlConfigData'");
+    call.requireNoForeignReservation();
+    call.helpers.sendConfiguration(document, Reread::Yes, call.response, call.error);
   });
 }
 

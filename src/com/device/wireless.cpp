@@ -29,6 +29,8 @@ void requireWiFi(Call& call) {
   if (!call.capabilities().wifiAvailable) Call::fail(ErrorId::NoWiFi);
 }
 
+constexpr std::string_view kKeyArgument = "Argument 'wirelessKey'";
+
 // The key as the printer takes it: a WEP text as it is, anything else in hexadecimal.
 SecretString keyText(Call& call, const VARIANT& key, WirelessSecurityType security,
                      std::string_view ssid) {
@@ -37,13 +39,13 @@ SecretString keyText(Call& call, const VARIANT& key, WirelessSecurityType securi
   if (text != nullptr &&
       (security == WirelessSecurityType::WPA || security == WirelessSecurityType::WPA2)) {
     SecretString derived =
-        Helpers::calcWirelessKey(VarUtils::WStringtoSecret(text), ssid, call.error);
+        Helpers::calcWirelessKey(narrowSecretArgument(text, kKeyArgument), ssid, call.error);
     call.check();
     return derived;
   }
   requireArgument(Helpers::validateWirelessKeyLength(key, security),
                   "Argument 'wirelessKey' length is not valid for selected security type.");
-  if (text != nullptr) return VarUtils::WStringtoSecret(text);
+  if (text != nullptr) return narrowSecretArgument(text, kKeyArgument);
   return toSecretHex(SafeArrayData<std::uint8_t>(VarUtils::getSafeArray(key)).elements());
 }
 
@@ -97,7 +99,9 @@ HRESULT CDevice::SetWirelessParams(BoolTypeEnum snmpEnabled, BoolTypeEnum dhcpEn
   return onPrinter("SetWirelessParams", alarmCode, [&](Call& call) {
     const auto security = static_cast<WirelessSecurityType>(wirelessSecurity);
     const auto crypto = static_cast<WirelessCryptoType>(wirelessCrypto);
-    const std::string name = VarUtils::WStringtoString(ssid);
+    const PortAddresses addresses(ipAddress, submask, gateway);
+    const std::string name = narrowArgument(ssid, "Argument 'ssid'");
+    const std::string station = narrowArgument(bssid, "Argument 'bssid'");
     requireArgument(Helpers::validateWirelessCrypto(security, crypto),
                     "Security-Crypto configuration mismatch.");
     const SecretString key = keyText(call, wirelessKey, security, name);
@@ -110,16 +114,13 @@ HRESULT CDevice::SetWirelessParams(BoolTypeEnum snmpEnabled, BoolTypeEnum dhcpEn
     checkNetworkNames(name, bssid);
 
     call.xmlConfig.setWirelessParams({
-        .network = {.snmp = static_cast<BoolType>(snmpEnabled),
-                    .dhcp = static_cast<BoolType>(dhcpEnabled),
-                    .ipAddress = VarUtils::WStringtoString(ipAddress),
-                    .subnetMask = VarUtils::WStringtoString(submask),
-                    .gateway = VarUtils::WStringtoString(gateway)},
+        .network = addresses.params(static_cast<BoolType>(snmpEnabled),
+                                    static_cast<BoolType>(dhcpEnabled)),
         .radio = static_cast<BoolType>(radioEnabled),
         .security = keyword(kSecurityWords, security),
         .crypto = keyword(kCryptoWords, crypto),
         .ssid = name,
-        .bssid = VarUtils::WStringtoString(bssid),
+        .bssid = station,
         .key = key,
         .channel = channel,
     });

@@ -1,8 +1,6 @@
 // What each encoding type lets onto a magnetic stripe.
 #include <fmt/core.h>
 
-#include <algorithm>
-
 #include "com/com_class.h"
 #include "com/job/card_job.h"
 #include "core/text.h"
@@ -49,12 +47,6 @@ bool isValidCharSet(std::string_view text, std::string_view characters) {
   return characters.empty() || text.find_first_not_of(characters) == std::string_view::npos;
 }
 
-// Narrowing would put another character on the card.
-bool fitsInBytes(const wchar_t* text) {
-  return text == nullptr ||
-         std::ranges::all_of(std::wstring_view(text), [](wchar_t c) { return c <= 0xFF; });
-}
-
 }  // namespace
 
 TrackData convertTrackData(JobVariables& jobVars, const std::array<const wchar_t*, 3>& tracks) {
@@ -70,7 +62,8 @@ TrackData convertTrackData(JobVariables& jobVars, const std::array<const wchar_t
     }
   }
   for (size_t i = 0; i < data.size(); ++i) {
-    if (!fitsInBytes(tracks[i]) || !isValidCharSet(data[i], rules[i].characters)) {
+    // Narrowing would put another character on the card.
+    if (!VarUtils::fitsInBytes(tracks[i]) || !isValidCharSet(data[i], rules[i].characters)) {
       throwInvalidArgument(fmt::format("Track {} data is invalid.", i + 1));
     }
   }

@@ -28,9 +28,11 @@ HRESULT CCustomMagSettings::SetMagTrackSentinelFormat(MagTrackNumberEnum trkNumb
                                                       BSTR end) {
   return onPrinter("SetMagTrackSentinelFormat", [&](Call& call) {
     MagTrackSettings& track = trackOf(call, trkNumber);
+    const std::string startSentinel = narrowArgument(start, "Argument 'start'");
+    const std::string endSentinel = narrowArgument(end, "Argument 'end'");
     track.sentinelFormat = static_cast<MagDataFormat>(format);
-    track.startSentinel = VarUtils::WStringtoString(start);
-    track.endSentinel = VarUtils::WStringtoString(end);
+    track.startSentinel = startSentinel;
+    track.endSentinel = endSentinel;
   });
 }
 

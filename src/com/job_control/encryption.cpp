@@ -34,7 +34,7 @@ HRESULT CJobControl::GetDataEncryptionConfiguration(EncryptionTypeEnum* encrypti
 HRESULT CJobControl::put_PassPhrase(BSTR newVal) {
   return onPrinter("SetPassPhrase", [&](Call& call) {
     requireArgument(hasText(newVal), "PassPhrase is Empty or NULL.");
-    SecretString passPhrase = VarUtils::WStringtoSecret(newVal);
+    SecretString passPhrase = narrowSecretArgument(newVal, "PassPhrase");
     requireArgument(passPhrase.size() >= kMinPassPhraseLength,
                     "PassPhrase must contain a minimum of 20 characters.");
     call.jobVars.passPhrase = std::move(passPhrase);
