@@ -164,6 +164,22 @@ TEST(CallerTexts, AreNotKeptForLaterWhenRefused) {
                             "No message available for display; use BuildOCPMessage."));
 }
 
+// Narrowed, U+0153 would become "S" and U+0135 the number 5.
+TEST(CallerTexts, NameNoCardThatTheCallerDidNotName) {
+  Rig rig({.prepare = [](State& state) {
+    state.capabilities.cardTypes = {{1, "PVC", ""}, {5, "S", ""}};
+  }});
+  ASSERT_TRUE(ok(rig.control->put_CardType(_bstr_t(L"PVC"))));
+  for (const wchar_t* name : {L"\u0153", L"\u0135"}) {
+    EXPECT_EQ(outcome(rig.control->put_CardType(_bstr_t(name))),
+              invalidArgument("SetCardType", "Invalid/Unknown card type."));
+  }
+  OutText information;
+  EXPECT_EQ(outcome(rig.control->GetCardTypeInformation(_bstr_t(L"\u0153"), &information)),
+            invalidArgument("GetCardTypeInformation", "Invalid/Unknown card type."));
+  EXPECT_THAT(rig.printCard().document, testing::HasSubstr(R"(<card source="1" type="1")"));
+}
+
 // Up to U+00FF a character goes as its byte, as it always has.
 TEST(CallerTexts, GoAsTheirBytesUpToU00FF) {
   Rig rig({.prepare = fitWireless});

@@ -7,6 +7,14 @@
 namespace tavrin {
 namespace {
 
+constexpr char kUnknownCard[] = "Invalid/Unknown card type.";
+
+// No card's name has a character beyond U+00FF. Narrowed, one could name another card, or its
+// number: U+0135 would become "5".
+void requireCardName(const wchar_t* name) {
+  if (!VarUtils::fitsInBytes(name)) throwInvalidArgument(kUnknownCard);
+}
+
 void refreshCardTypes(Call& call) {
   if (call.jobVars.availableCards.empty()) call.helpers.getCardTypes(call.response, call.error);
   call.check();
@@ -28,6 +36,7 @@ HRESULT CJobControl::put_CardType(BSTR newVal) {
     if (call.session.printer != nullptr && call.configVars.isBorvan) return;
     call.requireOpen();
     refreshCardTypes(call);
+    requireCardName(newVal);
 
     const std::string text = VarUtils::WStringtoString(newVal);
     if (!text.empty() && text[0] >= '0' && text[0] <= '9') {
@@ -51,8 +60,9 @@ HRESULT CJobControl::GetCardTypeInformation(BSTR cardType, BSTR* xmlCardData) {
     requireText(cardType, "cardType");
     requireNamed(xmlCardData, "xmlCardData");
     refreshCardTypes(call);
+    requireCardName(cardType);
     const AvailableCard* card = call.jobVars.findCard(VarUtils::WStringtoString(cardType));
-    if (card == nullptr) throwInvalidArgument("Invalid/Unknown card type.");
+    if (card == nullptr) throwInvalidArgument(kUnknownCard);
     handOut(xmlCardData, card->cardXml);
   });
 }
