@@ -75,19 +75,27 @@ TEST(SecureActions, TheCallersLockKeyWorksInEveryFormAndAWrongOneIsRefused) {
   }
 }
 
-// A script passes its variable by reference.
+// A script passes its variable by reference. Each key is the printer's, so that only one that was
+// read as it was given locks the printer or encrypts a card that it takes.
 TEST(SecureActions, TheKeysComeFromAScriptsVariable) {
   const SharedValues values;
-  Rig rig;
-  _variant_t text(L"c47a19e8553b00d2916fae0348bd27f6");
-  _variant_t bytes = byteArray(kLockKey);
-  for (_variant_t* key : {&text, &bytes}) {
+  Rig rig({.prepare = [](State& state) { state.status.encryptionEnabled = true; }});
+  _variant_t lockText(L"c47a19e8553b00d2916fae0348bd27f6");
+  _variant_t lockBytes = byteArray(kLockKey);
+  for (_variant_t* key : {&lockText, &lockBytes}) {
     ASSERT_TRUE(
         ok(invoke(rig.device.Get(), L"PrinterLockKey", DISPATCH_PROPERTYPUT, {variableOf(*key)})));
     ASSERT_TRUE(ok(lock(rig)));
     ASSERT_TRUE(ok(unlock(rig)));
-    EXPECT_TRUE(ok(invoke(rig.device.Get(), L"PrinterEncryptionKey", DISPATCH_PROPERTYPUT,
+  }
+
+  _variant_t dataText(L"0F-D1-E2-C3-B4-00-96-87-78-69-5A-4B-3C-2D-1E-F0");
+  _variant_t dataBytes = byteArray(Bytes{0x0F, 0xD1, 0xE2, 0xC3, 0xB4, 0x00, 0x96, 0x87, 0x78, 0x69,
+                                         0x5A, 0x4B, 0x3C, 0x2D, 0x1E, 0xF0});
+  for (_variant_t* key : {&dataText, &dataBytes}) {
+    ASSERT_TRUE(ok(invoke(rig.device.Get(), L"PrinterEncryptionKey", DISPATCH_PROPERTYPUT,
                           {variableOf(*key)})));
+    EXPECT_EQ(rig.printCard().encryption, 1);
   }
 }
 
