@@ -8,11 +8,11 @@
 namespace tavrin {
 namespace {
 
-// Listings give each byte as the character of the same value. They once widened it as a signed
-// value, and a caller may have kept such a name, so the characters from U+FF80 on stand for bytes
-// too. Any other would lose its high byte and name another file: U+015C would become a backslash.
+// Listings give each byte as the character of the same value; a name kept from an earlier release
+// has the bytes from 0x80 on as U+FF80 to U+FFFF. Any other character would lose its high byte and
+// name another file: U+015C would become a backslash.
 bool isOneByte(wchar_t character) {
-  return character != L'\0' && (character <= 0xFF || character >= 0xFF80);
+  return character != L'\0' && VarUtils::standsForByte(character);
 }
 
 // A caller may pass a plain wide string for the BSTR, as the other members allow, and then what

@@ -35,6 +35,10 @@ std::wstring StringtoWString(std::string_view text);
 std::wstring BytestoWString(std::string_view text);
 // Whether narrowing keeps every character, none being beyond U+00FF. Null, as an empty BSTR, does.
 bool fitsInBytes(const wchar_t* text);
+// Whether narrowing gives the byte that the character stands for in a name that the printer
+// listed: U+0000 to U+00FF, or U+FF80 to U+FFFF for 0x80 to 0xFF, as earlier releases widened the
+// bytes of a listing, and as callers may have kept a name since.
+constexpr bool standsForByte(wchar_t c) { return c <= 0xFF || c >= 0xFF80; }
 
 // A new BSTR of the text up to its first zero, never a null one; Detach() hands it to a caller.
 // Narrow text is taken to be in the ANSI code page. Both throw _com_error.

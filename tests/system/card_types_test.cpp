@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "system/printer_fixture.h"
 
 namespace tavrin::test {
@@ -39,6 +41,65 @@ TEST(CardTypes, AreChosenByNameOrByNumber) {
   EXPECT_EQ(select(rig, nullptr), invalidArgument("SetCardType", kUnknown));
   EXPECT_EQ(cardType(rig), "PVC LoCo");
   EXPECT_EQ(rig.printer.commands().size(), 1) << "the list is read once";
+}
+
+// A printer's own names may begin with digits.
+TEST(CardTypes, ANameThatBeginsWithADigitChoosesItsCard) {
+  Rig rig({.prepare = [](State& state) {
+    state.capabilities.cardTypes = {{2, "PVC", ""}, {3, "30 mil PVC", ""}, {30, "Composite", ""}};
+  }});
+  const std::pair<const wchar_t*, const char*> choices[] = {
+      {L"30", "Composite"}, {L"30x", "Composite"}, {L"PVC", "PVC"}, {L"30 mil PVC", "30 mil PVC"}};
+  for (const auto& [text, name] : choices) {
+    EXPECT_EQ(select(rig, text), "S_OK");
+    EXPECT_EQ(cardType(rig), name) << narrow(text);
+  }
+  EXPECT_THAT(rig.printCard().document, HasSubstr(R"(<card source="1" type="3" )"));
+}
+
+// Earlier releases listed the bytes from 0x80 on as U+FF80 to U+FFFF, and a program may have kept a
+// name so. A character in between would lose its high byte.
+TEST(CardTypes, AreChosenByTheNamesThatEarlierReleasesListed) {
+  const Rig rig({.prepare = [](State& state) {
+    state.capabilities.cardTypes = {{1, "PVC", ""}, {5, "Caf\xE9", ""}};
+  }});
+  const struct {
+    const char* member;
+    // The card that the member chose or described, or its failure.
+    std::function<std::string(const wchar_t*)> call;
+    std::string refused;
+  } members[] = {
+      {"SetCardType",
+       [&](const wchar_t* name) {
+         const std::string result = select(rig, name);
+         return result == "S_OK" ? cardType(rig) : result;
+       },
+       invalidArgument("SetCardType", kUnknown)},
+      {"JobConfiguration",
+       [&](const wchar_t* name) {
+         const std::string result =
+             outcome(rig.control->JobConfiguration(CardFeeder, _bstr_t(name), 30, NoData, 0));
+         return result == "S_OK" ? cardType(rig) : result;
+       },
+       invalidArgument("SetCardType", kUnknown)},
+      {"GetCardTypeInformation",
+       [&](const wchar_t* name) {
+         OutText xml;
+         const std::string result =
+             outcome(rig.control->GetCardTypeInformation(_bstr_t(name), &xml));
+         const bool describesIt = xml.str().find("<type>5</type>") != std::string::npos;
+         return result == "S_OK" && describesIt ? "Caf\u00E9" : result;
+       },
+       invalidArgument("GetCardTypeInformation", kUnknown)},
+  };
+  for (const auto& [member, call, refused] : members) {
+    for (const wchar_t* name : {L"Caf\u00E9", L"Caf\uFFE9"}) {
+      ASSERT_EQ(select(rig, L"PVC"), "S_OK");
+      EXPECT_EQ(call(name), "Caf\u00E9") << member;
+    }
+    ASSERT_EQ(select(rig, L"PVC"), "S_OK");
+    EXPECT_EQ(call(L"Caf\u01E9"), refused) << member;
+  }
 }
 
 TEST(CardTypes, AreAllFoundWhenOneHasNoName) {

@@ -1,4 +1,5 @@
 // The card types that the printer knows, and the choice among them.
+#include <algorithm>
 #include <string>
 
 #include "com/job_control/job_control.h"
@@ -9,10 +10,22 @@ namespace {
 
 constexpr char kUnknownCard[] = "Invalid/Unknown card type.";
 
-// No card's name has a character beyond U+00FF. Narrowed, one could name another card, or its
-// number: U+0135 would become "5".
-void requireCardName(const wchar_t* name) {
-  if (!VarUtils::fitsInBytes(name)) throwInvalidArgument(kUnknownCard);
+// A name as the printer lists it, a byte for each character, or as an earlier release listed it.
+// Any other character beyond U+00FF could narrow into another card's name, or its number: U+0135
+// would become "5".
+std::string cardName(const wchar_t* name) {
+  const std::wstring_view text = name != nullptr ? name : L"";
+  if (!std::ranges::all_of(text, VarUtils::standsForByte)) throwInvalidArgument(kUnknownCard);
+  return VarUtils::WStringtoString(text);
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A text that begins with a digit gives a card's number, as "3" and "3x" do, unless it is the name
+// of a card: "30 mil PVC" is not card 30. A text of digits alone is a number, whatever the names.
+bool namesANumber(std::string_view text, const JobVariables& jobVars) {
+  if (text.empty() || !isDigit(text[0])) return false;
+  return std::ranges::all_of(text, isDigit) || jobVars.findCard(text) == nullptr;
 }
 
 void refreshCardTypes(Call& call) {
@@ -36,13 +49,11 @@ HRESULT CJobControl::put_CardType(BSTR newVal) {
     if (call.session.printer != nullptr && call.configVars.isBorvan) return;
     call.requireOpen();
     refreshCardTypes(call);
-    requireCardName(newVal);
-
-    const std::string text = VarUtils::WStringtoString(newVal);
-    if (!text.empty() && text[0] >= '0' && text[0] <= '9') {
-      call.helpers.setCardType(toInt(text), call.error);
+    const std::string name = cardName(newVal);
+    if (namesANumber(name, call.jobVars)) {
+      call.helpers.setCardType(toInt(name), call.error);
     } else {
-      call.helpers.setCardType(text, call.error);
+      call.helpers.setCardType(name, call.error);
     }
   });
 }
@@ -60,8 +71,7 @@ HRESULT CJobControl::GetCardTypeInformation(BSTR cardType, BSTR* xmlCardData) {
     requireText(cardType, "cardType");
     requireNamed(xmlCardData, "xmlCardData");
     refreshCardTypes(call);
-    requireCardName(cardType);
-    const AvailableCard* card = call.jobVars.findCard(VarUtils::WStringtoString(cardType));
+    const AvailableCard* card = call.jobVars.findCard(cardName(cardType));
     if (card == nullptr) throwInvalidArgument(kUnknownCard);
     handOut(xmlCardData, card->cardXml);
   });
