@@ -15,6 +15,11 @@ std::size_t lengthOf(const VARIANT& key) {
   return SafeArrayData<std::uint8_t>(VarUtils::getSafeArray(key)).elements().size();
 }
 
+// No access point takes a pass phrase of another length, so a printer told to join with one
+// would leave the network that reaches it. 64 characters are how a pre-shared key is often
+// written, and would go out as another key.
+bool isPassPhraseLength(std::size_t length) { return length >= 8 && length <= 63; }
+
 }  // namespace
 
 bool Helpers::validateWirelessCrypto(WirelessSecurityType security, WirelessCryptoType crypto) {
@@ -42,7 +47,9 @@ bool Helpers::validateWirelessKeyLength(const VARIANT& key, WirelessSecurityType
     case WEP40: return lengthOf(key) == 5;
     case WEP104: return lengthOf(key) == 13;
     case WPA:
-    case WPA2: return lengthOf(key) == 32;
+    case WPA2:
+      return VarUtils::getText(key) != nullptr ? isPassPhraseLength(lengthOf(key))
+                                               : lengthOf(key) == 32;
     case Open: break;
   }
   return false;

@@ -1,3 +1,5 @@
+#include <array>
+
 #include "core/var_utils.h"
 #include "operations/hex_literal.h"
 #include "operations/scripted_printer.h"
@@ -93,26 +95,37 @@ TEST_F(JobChecks, TheLaminatesChooseTheDestinationAndRuleOutAnOverlay) {
   EXPECT_EQ(job.destination, Hold);
 }
 
+// A WPA key is a pass phrase of 8 to 63 characters, or the 32 bytes of a pre-shared key.
 TEST(Wireless, EachSecurityTypeHasItsCiphersAndItsKeyLength) {
   std::string ciphers;
-  std::vector<std::pair<int, int>> lengths;
+  // Runs of the lengths that each takes: security, first, last.
+  using Runs = std::vector<std::array<int, 3>>;
+  Runs texts;
+  Runs bytes;
+  const auto add = [](Runs& runs, int security, int length) {
+    if (!runs.empty() && runs.back()[0] == security && runs.back()[2] == length - 1) {
+      runs.back()[2] = length;
+    } else {
+      runs.push_back({security, length, length});
+    }
+  };
   for (int security = -1; security <= 5; ++security) {
     const WirelessSecurityType type{security};
     for (int crypto = 0; crypto < 4; ++crypto) {
       ciphers += Helpers::validateWirelessCrypto(type, WirelessCryptoType{crypto}) ? '1' : '0';
     }
     ciphers += ' ';
-    for (int length = 0; length <= 33; ++length) {
+    for (int length = 0; length <= 64; ++length) {
       const _variant_t text(std::wstring(length, L'k').c_str());
-      _variant_t bytes;
-      VarUtils::ByteVectortoArray(std::vector<std::uint8_t>(length), &bytes);
-      const bool isValid = Helpers::validateWirelessKeyLength(text, type);
-      EXPECT_EQ(Helpers::validateWirelessKeyLength(bytes, type), isValid);
-      if (isValid) lengths.emplace_back(security, length);
+      _variant_t array;
+      VarUtils::ByteVectortoArray(std::vector<std::uint8_t>(length), &array);
+      if (Helpers::validateWirelessKeyLength(text, type)) add(texts, security, length);
+      if (Helpers::validateWirelessKeyLength(array, type)) add(bytes, security, length);
     }
   }
   EXPECT_EQ(ciphers, "0000 1000 0100 0100 0011 0011 0000 ");
-  EXPECT_EQ(lengths, (decltype(lengths){{1, 5}, {2, 13}, {3, 32}, {4, 32}}));
+  EXPECT_EQ(texts, (Runs{{1, 5, 5}, {2, 13, 13}, {3, 8, 63}, {4, 8, 63}}));
+  EXPECT_EQ(bytes, (Runs{{1, 5, 5}, {2, 13, 13}, {3, 32, 32}, {4, 32, 32}}));
 }
 
 TEST(Wireless, ABssidHasSixShortGroups) {

@@ -83,6 +83,11 @@ TEST(DeviceWireless, GivesThePrinterEachKindOfKey) {
        "wpa2 ccmp 0DC0D6EB90555ED6419756B9A15EC3E3209B63DF707DD508D14581F8982721AF"},
       {{WPA2, TKIP, std::wstring(32, L'a').c_str(), std::string(32, 'Z')},
        "wpa2 tkip BECB93866BB8C3832CB777C2F559807C8C59AFCB6EAE734885001300A981CC62"},
+      // The shortest and the longest pass phrase that an access point takes.
+      {{WPA2, CCMP, std::wstring(8, L'p').c_str(), "Lobby"},
+       "wpa2 ccmp 924C327EBA00C1B8461292BF44AD211C757D677A19A0AEFF32235CF6910E2553"},
+      {{WPA2, CCMP, std::wstring(63, L'p').c_str(), "Lobby"},
+       "wpa2 ccmp 92A4A6E4F96C89488701833FE1D6BB27558E7EC6AD1287B525241E20E665665B"},
       {{WPA, CCMP, byteArray(Bytes(32, 0xCC))}, "wpa ccmp " + std::string(64, 'C')},
       {{WEP40, RC4, reference}, "wep40 rc4 01AB00FF7E"},
       {{WEP104, RC4, L"thirteen long"}, "wep104 rc4 thirteen long"},
@@ -153,6 +158,11 @@ TEST(DeviceWireless, RefusesSettingsThatCannotWork) {
       {{WEP40, RC4, L"sixsix"}, keyLength},
       {{WEP104, RC4}, keyLength},
       {{WPA, TKIP, byteArray(Bytes(31))}, keyLength},
+      // No network has such a pass phrase; 64 digits would be a pre-shared key written out.
+      {{WPA2, CCMP, L""}, keyLength},
+      {{WPA2, CCMP, L"p"}, keyLength},
+      {{WPA, TKIP, std::wstring(7, L'p').c_str()}, keyLength},
+      {{WPA2, TKIP, std::wstring(64, L'C').c_str()}, keyLength},
       {{.channel = 15}, "Invalid 'channel' value: 15 - max value: 14."},
       {{.ssid = std::string(33, 'n')},
        "Invalid 'ssid' length: 33 - min value: 1, max value: 32.",

@@ -35,6 +35,8 @@ constexpr std::string_view kKeyArgument = "Argument 'wirelessKey'";
 SecretString keyText(Call& call, const VARIANT& key, WirelessSecurityType security,
                      std::string_view ssid) {
   if (security == WirelessSecurityType::Open) return {};
+  requireArgument(Helpers::validateWirelessKeyLength(key, security),
+                  "Argument 'wirelessKey' length is not valid for selected security type.");
   const wchar_t* text = VarUtils::getText(key);
   if (text != nullptr &&
       (security == WirelessSecurityType::WPA || security == WirelessSecurityType::WPA2)) {
@@ -43,8 +45,6 @@ SecretString keyText(Call& call, const VARIANT& key, WirelessSecurityType securi
     call.check();
     return derived;
   }
-  requireArgument(Helpers::validateWirelessKeyLength(key, security),
-                  "Argument 'wirelessKey' length is not valid for selected security type.");
   if (text != nullptr) return narrowSecretArgument(text, kKeyArgument);
   return toSecretHex(SafeArrayData<std::uint8_t>(VarUtils::getSafeArray(key)).elements());
 }
