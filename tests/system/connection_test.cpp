@@ -169,6 +169,9 @@ TEST(Connection, ABracketedAddressTakesTheLocksOfTheBareOne) {
       EXPECT_TRUE(ok(client.job->Close()));
     }
   }
+  // Brackets around anything else are the name's own, as a serial number's.
+  const Handle blocker = blockMutex(R"(Global\QLT-AtomicOperation-[INVALID])");
+  EXPECT_EQ(logged(client.open("[INVALID]")), lockedOut("Open"));
 }
 
 TEST(Connection, ListsAPrinterUnderANameThatOpensIt) {

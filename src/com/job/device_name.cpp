@@ -27,17 +27,25 @@ size_t portSeparator(std::string_view address) {
   return std::ranges::count(address, ':') == 1 ? address.find(':') : kNone;
 }
 
-// The brackets are only the name's: the printer's key, locks and marker file are the address's.
-std::string_view withoutBrackets(std::string_view host) {
-  const bool isBracketed = host.size() >= 2 && host.starts_with('[') && host.ends_with(']');
-  return isBracketed ? host.substr(1, host.size() - 2) : host;
+// AF_UNSPEC for anything else. A text without a dot or a colon would go to a name lookup.
+int addressFamily(std::string_view host) {
+  if (host.find_first_of(".:") == kNone) return AF_UNSPEC;
+  const AddressList addresses = ENETPrinter::getAddressInfo(std::string(host));
+  return addresses ? addresses.get()->ai_family : AF_UNSPEC;
 }
 
-bool isIPAddress(const std::string& host) {
-  if (host.find_first_of(".:") == kNone) return false;
-  const AddressList addresses = ENETPrinter::getAddressInfo(host);
-  return addresses &&
-         (addresses.get()->ai_family == AF_INET || addresses.get()->ai_family == AF_INET6);
+bool isIPAddress(std::string_view host) {
+  const int family = addressFamily(host);
+  return family == AF_INET || family == AF_INET6;
+}
+
+// Brackets around an IPv6 address are only the name's: the printer's key, locks and marker file
+// are the address's. Any other name keeps them, as a serial number such as "[INVALID]" always has.
+std::string_view withoutBrackets(std::string_view host) {
+  const bool isBracketed = host.size() >= 2 && host.starts_with('[') && host.ends_with(']');
+  if (!isBracketed) return host;
+  const std::string_view inside = host.substr(1, host.size() - 2);
+  return addressFamily(inside) == AF_INET6 ? inside : host;
 }
 
 }  // namespace
