@@ -2,6 +2,7 @@
 #include <fmt/core.h>
 
 #include <numeric>
+#include <random>
 
 #include "operations/ciphers.h"
 #include "operations/hex_literal.h"
@@ -66,8 +67,12 @@ class SecureChannel : public HelpersTest {
     setValue("ActionKey", kActionKey);
     job.passPhrase = "correct horse battery staple";
 
-    // The first exchange makes the group. From then on the exponent is 1, so that the shared number
-    // is the printer's interim key whatever the group, and each initialisation vector is 0 to 15.
+    // The first exchange makes the group, always the same one: the search for a prime needs numbers
+    // that change. From then on the exponent is 1, so that the shared number is the printer's
+    // interim key, and each initialisation vector is 0 to 15.
+    random = [engine = std::mt19937(1)](std::span<std::uint8_t> bytes) mutable {
+      std::ranges::generate(bytes, [&] { return static_cast<std::uint8_t>(engine()); });
+    };
     helpers.initSecurityKeys(error);
     EXPECT_EQ(takeError(), 65007);
     random = [](std::span<std::uint8_t> bytes) {
@@ -171,6 +176,33 @@ TEST_F(SecureChannel, AFailingRandomSourceSendsNoPassKeyAndLeavesTheKeys) {
   }
   EXPECT_THAT(script.codes(), ElementsAre(kKeyExchange));
   EXPECT_EQ(printer.keys().hostAuthentication, hostKey());
+}
+
+// The modulus is seldom prime, and then an interim key that is none of 0, 1 and -1 can still fix
+// the shared number. That of the fixed random numbers is 7 times a prime Q. A key that is 5 modulo
+// 7 and -1 modulo Q gives -1 modulo both in the third power, and its opposite gives 1.
+TEST_F(SecureChannel, RefusesAnInterimKeyThatFixesTheSharedNumber) {
+  constexpr std::uint64_t kModulus = 0x538b75fa6b930ac7;
+  random = [](std::span<std::uint8_t> bytes) {
+    std::ranges::fill(bytes, 0);
+    if (bytes.size() == 8) bytes.back() = 2;  // the exponent is one more
+  };
+  const std::uint64_t q = kModulus / 7;
+  std::uint64_t key = q - 1;
+  while (key % 7 != 5) key += q;
+
+  for (const auto& [printerKey, shared] : {std::pair{key, kModulus - 1}, {kModulus - key, 1}}) {
+    ASSERT_EQ(CDiffieHellman::powerMod(printerKey, 3, kModulus), shared);
+    script.requests.clear();
+    script.on(kKeyExchange, interimKeyReply(fmt::format("{:016x}", printerKey)));
+    helpers.initSecurityKeys(error);
+    EXPECT_EQ(takeError(), 65014) << printerKey;
+    ASSERT_THAT(script.codes(), ElementsAre(kKeyExchange));
+    const std::string& request = script.requests[0].payload;
+    ASSERT_THAT(request, HasSubstr("<modulus>0x538b75fa6b930ac7</modulus>"));
+    ASSERT_THAT(request, HasSubstr("<base>3</base>"));
+    ASSERT_THAT(request, HasSubstr("<host_interim_key>0x000000000000001b</host_interim_key>"));
+  }
 }
 
 TEST_F(SecureChannel, ASharedValueThatIsMissingOrMalformedIsNamedBeforeItIsNeeded) {

@@ -84,6 +84,12 @@ TEST(CallerTexts, AreRefusedWhereTheirBytesWouldSaySomethingElse) {
        "Argument 'ipAddress' has an invalid character."},
       {"SetNetworkParams",
        [](Rig& rig) {
+         return rig.device->SetNetworkParams(nullptr, _bstr_t(L"255.255.255.\u0130"), nullptr,
+                                             NoChange, &rig.alarm);
+       },
+       "Argument 'submask' has an invalid character."},
+      {"SetNetworkParams",
+       [](Rig& rig) {
          return rig.device->SetNetworkParams(nullptr, nullptr, _bstr_t(L"10.0.0.\u0131"), NoChange,
                                              &rig.alarm);
        },

@@ -202,9 +202,10 @@ TEST(RoundTrip, ATracksSentinelsCanBeCopiedToAnother) {
 
 TEST(RoundTrip, AFileIsReadByTheNamesThatListingsGive) {
   const Bytes contents = {1, 2, 3};
+  const std::string folder = kAwkward + '\\' + kAwkward;
   Rig rig({.prepare = [&](State& state) {
-    state.files.directories.insert(kAwkward);
-    state.files.contents[kAwkward + '\\' + kAwkward] = contents;
+    state.files.directories.insert({kAwkward, folder});
+    state.files.contents[folder + '\\' + kAwkward] = contents;
   }});
   const std::wstring name = asHandedOut(kAwkward);
   const std::wstring volume = name + L'\\';
@@ -216,10 +217,16 @@ TEST(RoundTrip, AFileIsReadByTheNamesThatListingsGive) {
   _variant_t files;
   ASSERT_TRUE(
       ok(rig.files->GetDirectoryList(_bstr_t(volume.c_str()), &directories, &files, &rig.alarm)));
-  EXPECT_THAT(listed(files), testing::ElementsAre(name));
+  ASSERT_THAT(listed(directories), testing::ElementsAre(name));
+  const std::wstring directory = volume + listed(directories)[0];
+  directories.Clear();
+  ASSERT_TRUE(ok(
+      rig.files->GetDirectoryList(_bstr_t(directory.c_str()), &directories, &files, &rig.alarm)));
+  ASSERT_THAT(listed(files), testing::ElementsAre(name));
 
   _variant_t data;
-  ASSERT_TRUE(ok(rig.files->ReadFile(_bstr_t((volume + name).c_str()), &data, &rig.alarm)));
+  const std::wstring path = directory + L'\\' + listed(files)[0];
+  ASSERT_TRUE(ok(rig.files->ReadFile(_bstr_t(path.c_str()), &data, &rig.alarm)));
   EXPECT_EQ(bytesOf(data), contents);
 }
 
