@@ -66,8 +66,18 @@ bool createFile(const std::string& path, std::string_view text) {
          count == text.size() && FlushFileBuffers(file.get());
 }
 
-bool markForDeletion(const FileHandle& file, bool deleted) {
-  FILE_DISPOSITION_INFO disposition{.DeleteFile = deleted};
+// With delete access granted, what still refuses the removal of a plain file is its read-only
+// attribute. Asked of the attribute and not by a deletion mark: a mark that the process ends
+// before taking back removes the file.
+bool removable(const FileHandle& file) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  return GetFileInformationByHandle(file.get(), &information) &&
+         (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) == 0;
+}
+
+// The file goes as the handle closes, also when the process ends.
+bool markForDeletion(const FileHandle& file) {
+  FILE_DISPOSITION_INFO disposition{.DeleteFile = TRUE};
   return SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition,
                                     sizeof disposition);
 }
@@ -167,11 +177,26 @@ bool moveFile(std::string_view sourceFolder, std::string_view file,
   const FileHandle source(CreateFileA(pathOf(sourceFolder, file).c_str(), GENERIC_READ | DELETE,
                                       kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
   const auto content = readAll(source);
-  // The file goes when the handle closes. Asking first finds a file that can't be removed before
-  // its content has gone anywhere.
-  if (!content || !markForDeletion(source, true)) return false;
-  if (writeFileData(targetFolder, file, asText(*content))) return true;
-  markForDeletion(source, false);
+  if (!content || !removable(source)) return false;
+
+  // What the target holds now, to be put back; none when it is missing.
+  const std::string target = pathOf(targetFolder, file);
+  const auto kept = readAll(openForReading(target));
+  if (!kept && GetLastError() != ERROR_FILE_NOT_FOUND) return false;
+
+  // The source is marked only once the target holds its content: a process that ends between the
+  // two leaves both, and the next lookup moves it again.
+  if (!writeFileData(targetFolder, file, asText(*content))) return false;
+  if (markForDeletion(source)) return true;
+
+  // It stays after all, as when it was made read-only meanwhile. Ours goes back as it was, or a
+  // later lookup would move the file over it again, undoing every setting made since. Should that
+  // fail too, both hold the source's content.
+  if (kept) {
+    writeFileData(targetFolder, file, asText(*kept));
+  } else {
+    DeleteFileA(target.c_str());
+  }
   return false;
 } catch (const std::bad_alloc&) {
   return false;

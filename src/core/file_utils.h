@@ -50,7 +50,8 @@ std::string readTextFile(std::string_view folder, std::string_view name);
 
 bool pathExists(std::string_view path);
 // Replaces the file of that name in the target folder, and removes the source, or does neither:
-// a source that can't be removed, as a read-only one, stays where it is and is copied nowhere.
+// a source that can't be removed, as a read-only one, stays where it is and is copied nowhere. A
+// process that ends on the way may leave both files holding the source's content, never neither.
 bool moveFile(std::string_view sourceFolder, std::string_view file, std::string_view targetFolder);
 bool deleteFile(std::string_view folder, std::string_view name, std::string_view extension);
 bool removeFolder(std::string_view folder);  // only an empty one

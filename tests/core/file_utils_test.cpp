@@ -5,11 +5,15 @@
 #include <gmock/gmock.h>
 #include <shlobj.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <future>
 
 #include "core/error.h"
+#include "core/text.h"
+#include "support/child_process.h"
 #include "support/import_patch.h"
 
 namespace tavrin {
@@ -17,6 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace FileUtils;
+using testing::AnyOf;
 using testing::ElementsAre;
 using testing::StartsWith;
 
@@ -35,6 +40,16 @@ void put(const fs::path& path, std::string_view text) {
 std::string contentOf(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
   return {std::istreambuf_iterator(file), {}};
+}
+
+constexpr char kNone[] = "(none)";
+
+std::string settingsOf(const fs::path& folder) {
+  return fs::exists(settingsIn(folder)) ? contentOf(settingsIn(folder)) : kNone;
+}
+
+void putSettings(const fs::path& folder, const std::string& settings) {
+  if (settings != kNone) put(settingsIn(folder), settings);
 }
 
 std::ptrdiff_t countFiles(const fs::path& folder) {
@@ -67,6 +82,61 @@ struct FailingShell {
 
   ImportPatch patch{nullptr, "GetProcAddress", &getProcAddress};
 };
+
+// The program's file calls count down, and the one that reaches 0 ends the process instead of
+// running, as a crash or a TerminateProcess would end it there.
+int gCallsLeft = 0;
+constexpr UINT kEndedAtTheCall = 3;
+
+template <std::size_t Length>
+struct FunctionName {
+  constexpr FunctionName(const char (&name)[Length]) { std::copy_n(name, Length, text); }
+  char text[Length];
+};
+
+template <FunctionName name, class Function>
+struct Ending;
+
+template <FunctionName name, class Result, class... Args>
+struct Ending<name, Result(Args...)> {
+  static ImportPatch patch() {
+    // From kernel32 itself, as the program's own import leads here.
+    real = reinterpret_cast<Result (*)(Args...)>(
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), name.text)));
+    return {nullptr, name.text, &call};
+  }
+  static Result WINAPI call(Args... args) {
+    if (--gCallsLeft == 0) TerminateProcess(GetCurrentProcess(), kEndedAtTheCall);
+    return real(args...);
+  }
+  static inline Result (*real)(Args...) = nullptr;
+};
+
+// Told the number of the call that ends it, looks up the data folder; says so if it gets through.
+const ChildRole kMover("mover", [](Channel& parent) {
+  gCallsLeft = toInt(parent.receive());
+  {
+    const std::array<ImportPatch, 15> ends = {
+        Ending<"GetFileAttributesA", decltype(GetFileAttributesA)>::patch(),
+        Ending<"CreateDirectoryA", decltype(CreateDirectoryA)>::patch(),
+        Ending<"CreateFileA", decltype(CreateFileA)>::patch(),
+        Ending<"GetFileSizeEx", decltype(GetFileSizeEx)>::patch(),
+        Ending<"ReadFile", decltype(ReadFile)>::patch(),
+        Ending<"GetFileInformationByHandle", decltype(GetFileInformationByHandle)>::patch(),
+        Ending<"WriteFile", decltype(WriteFile)>::patch(),
+        Ending<"FlushFileBuffers", decltype(FlushFileBuffers)>::patch(),
+        Ending<"MoveFileExA", decltype(MoveFileExA)>::patch(),
+        Ending<"ReplaceFileA", decltype(ReplaceFileA)>::patch(),
+        Ending<"MoveFileA", decltype(MoveFileA)>::patch(),
+        Ending<"DeleteFileA", decltype(DeleteFileA)>::patch(),
+        Ending<"SetFileInformationByHandle", decltype(SetFileInformationByHandle)>::patch(),
+        Ending<"CloseHandle", decltype(CloseHandle)>::patch(),
+        Ending<"RemoveDirectoryA", decltype(RemoveDirectoryA)>::patch(),
+    };
+    getSDKDataFolder(DataFolder::Sdk);
+  }
+  parent.send("finished");
+});
 
 class Files : public testing::Test {
  protected:
@@ -103,15 +173,55 @@ TEST_F(Files, TheSettingsOfAnOlderReleaseAreMovedIn) {
   EXPECT_EQ(countFiles(kOlder), 1);
 }
 
+// The write of ours fails, or the older file's removal after it; ours may not have been there.
 TEST_F(Files, AMoveThatFailsLeavesBothFiles) {
-  put(settingsIn(kSdk), "SPM: 0\r\n");
-  put(settingsIn(kOlder), "SPM: 1\r\n");
-  {
-    const ImportPatch patch(nullptr, "WriteFile", &failWithFullDisk);
-    getSDKDataFolder(DataFolder::Sdk);
+  for (const char* step : {"WriteFile", "SetFileInformationByHandle"}) {
+    for (const std::string ours : {"SPM: 0\r\n", kNone}) {
+      fs::remove_all(kSdk);
+      putSettings(kSdk, ours);
+      putSettings(kOlder, "SPM: 1\r\n");
+      {
+        const ImportPatch patch(nullptr, step, &failWithFullDisk);
+        getSDKDataFolder(DataFolder::Sdk);
+      }
+      EXPECT_EQ(settingsOf(kSdk), ours) << step;
+      EXPECT_EQ(countFiles(kSdk), ours == kNone ? 0 : 1) << step;
+      EXPECT_EQ(settingsOf(kOlder), "SPM: 1\r\n") << step;
+    }
   }
-  EXPECT_EQ(contentOf(settingsIn(kSdk)), "SPM: 0\r\n");
-  EXPECT_EQ(contentOf(settingsIn(kOlder)), "SPM: 1\r\n");
+}
+
+// Wherever the process ends, the older settings are in one file at least, and ours is whole.
+TEST_F(Files, AProcessThatEndsDuringAMoveLosesNoSetting) {
+  const std::string older = "SPM: 1\r\n";
+  for (const std::string ours : {"SPM: 0\r\n", kNone}) {
+    bool bothHeldTheOlderSettings = false;
+    for (int call = 1;; ++call) {
+      ASSERT_LE(call, 100) << "The move never got through";
+      fs::remove_all(kSdk);
+      fs::remove_all(kOlder);
+      putSettings(kSdk, ours);
+      putSettings(kOlder, older);
+
+      ChildProcess mover(kMover);
+      mover.send(std::to_string(call));
+      const bool finished = mover.receive() == "finished";
+      EXPECT_EQ(mover.wait(), finished ? 0U : kEndedAtTheCall) << call;
+
+      const std::string inOurs = settingsOf(kSdk);
+      const std::string inOlder = settingsOf(kOlder);
+      EXPECT_THAT(inOurs, AnyOf(ours, older)) << call;
+      EXPECT_TRUE(inOurs == older || inOlder == older) << call;
+      bothHeldTheOlderSettings |= inOurs == older && inOlder == older;
+      if (finished) {
+        EXPECT_EQ(inOurs, older);
+        EXPECT_FALSE(fs::exists(kOlder));
+        break;
+      }
+    }
+    // An end between our write and the older file's removal was among them.
+    EXPECT_TRUE(bothHeldTheOlderSettings) << ours;
+  }
 }
 
 TEST_F(Files, AFailedLookupNeverLeadsToTheRootOfTheDrive) {
