@@ -41,6 +41,9 @@ struct Session {
   // find theirs through `helpers`, which knows whether it was closed during one of their waits.
   std::atomic<TVQPrn*> printer = nullptr;
   Guarded<std::string> deviceName;
+  // The active printer name as Open left it: it names the lock of the printer that the Job holds.
+  // Close keeps it, for a reconnection's Open.
+  Guarded<std::string> ownActivePrinterName;
 
   Mutex mutex;
 };

@@ -73,6 +73,13 @@ const ChildRole kHolder("usb-holder", [](Channel& parent) {
   parent.send(outcome(client.print()));
 });
 
+// Holds the named mutex that it is told until it is told again, as a program busy with a printer.
+const ChildRole kLockHolder("lock-holder", [](Channel& parent) {
+  const HeldMutex held(parent.receive());
+  parent.send("held");
+  parent.receive();
+});
+
 TEST(Usb, ListsTwoPrintersAndOpensOneWhileAnotherProcessHoldsTheOther) {
   UsbPrinter first{Printer(Family::Series9)};
   UsbPrinter second{Printer(Family::Series7)};
@@ -223,6 +230,36 @@ TEST(Reconnection, IsLeftToTheJobByAListingWhileThePrinterIsAway) {
       EXPECT_THAT(rig.eventsOfType(EVENTLOG_ERROR_TYPE), IsEmpty());
     }
   }
+}
+
+// A listing names the locks after each printer that it probes, and the Job's own printer must not
+// wait for another program that is busy with one of those.
+TEST(Reconnection, LocksItsOwnPrinterThoughAListingMetABusyOne) {
+  UsbRig rig;
+  UsbPrinter other{Printer(Family::Series9)};
+  // The device path without its \\?\, as the lock of every call on that printer names it.
+  const std::string otherLock =
+      "Global\\<<<QLT-Mutex-" + other.cable.port().path().substr(4) + ">>>";
+  rig.cable.unplug();
+  ASSERT_FALSE(rig.isOpen());  // so that no printer of the process is open while it lists
+  {
+    // The listing's two tries fail at once, as they would after thirty seconds each.
+    const Handle blocker = blockMutex(otherLock);
+    _variant_t list;
+    ASSERT_TRUE(ok(rig.job->GetPrinters(USB, &list)));
+    EXPECT_THAT(textsOf(list), IsEmpty());
+  }
+  ChildProcess holder(kLockHolder);
+  holder.send(otherLock);
+  ASSERT_EQ(holder.receive(), "held");
+
+  rig.events.clear();
+  rig.cable.plugIn();
+  rig.events.waitFor(kReconnected);
+  expectToPrint(rig, rig.printer);
+  EXPECT_THAT(rig.eventsOfType(EVENTLOG_ERROR_TYPE), IsEmpty());
+  holder.send("release");
+  EXPECT_EQ(holder.wait(), 0U);
 }
 
 // Another program that holds the printer for longer than a Close waits ends the attempt.

@@ -115,11 +115,21 @@ DeviceName CJob::validateDeviceName(std::string name) {
 }
 
 Workers::Owner CJob::reconnectionSteps() {
-  const auto reopen = [this](const std::string& name) {
+  // A listing while the printer was away, or in a pause before the reopen, may have left the name
+  // of another device that it probed for the locks.
+  const auto lockOwnPrinter = [this] {
+    TVQPrn::setActivePrinterName(mOwnSession->ownActivePrinterName.get());
+  };
+  const auto close = [this, lockOwnPrinter] {
+    lockOwnPrinter();
+    closePrinter();
+  };
+  const auto reopen = [this, lockOwnPrinter](const std::string& name) {
+    lockOwnPrinter();
     short alarmCode = 0;
     openPrinter(name, &alarmCode);
   };
-  return {.reporter = *this, .close = [this] { closePrinter(); }, .open = reopen};
+  return {.reporter = *this, .close = close, .open = reopen};
 }
 
 // Needs the session lock.
@@ -161,6 +171,7 @@ void CJob::connect(const std::string& name, short* alarmCode) {
   }
   setDeviceName(device.isNetwork ? device.host : device.whole);
   printer.open(key);
+  own.ownActivePrinterName.set(TVQPrn::getActivePrinterName());
   // So a name without a port keeps the default port's key, though it goes to the Job's own port.
   if (device.isNetwork && !device.hasPort) own.enetStream.setPort(mTCPPort);
   own.printer = &printer;
