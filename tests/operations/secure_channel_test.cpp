@@ -179,24 +179,27 @@ TEST_F(SecureChannel, AFailingRandomSourceSendsNoPassKeyAndLeavesTheKeys) {
 }
 
 // The modulus is seldom prime, and then an interim key that is none of 0, 1 and -1 can still fix
-// the shared number. That of the fixed random numbers is 7 times a prime Q. A key that is 5 modulo
-// 7 and -1 modulo Q gives -1 modulo both in the third power, and its opposite gives 1.
+// the shared number. That of the fixed random numbers is 7 times a prime Q. The first key is 5
+// modulo 7 and -1 modulo Q, so its third power is -1 modulo both; the second is its opposite, whose
+// third power is 1.
 TEST_F(SecureChannel, RefusesAnInterimKeyThatFixesTheSharedNumber) {
   constexpr std::uint64_t kModulus = 0x538b75fa6b930ac7;
   random = [](std::span<std::uint8_t> bytes) {
     std::ranges::fill(bytes, 0);
     if (bytes.size() == 8) bytes.back() = 2;  // the exponent is one more
   };
-  const std::uint64_t q = kModulus / 7;
-  std::uint64_t key = q - 1;
-  while (key % 7 != 5) key += q;
+  const auto cube = [](std::uint64_t key) {
+    const unsigned __int128 square = static_cast<unsigned __int128>(key) * key % kModulus;
+    return static_cast<std::uint64_t>(square * key % kModulus);
+  };
 
-  for (const auto& [printerKey, shared] : {std::pair{key, kModulus - 1}, {kModulus - key, 1}}) {
-    ASSERT_EQ(CDiffieHellman::powerMod(printerKey, 3, kModulus), shared);
+  for (const auto& [digits, shared] :
+       {std::pair{"479c1bfb37a29b85", kModulus - 1}, {"0bef59ff33f06f42", 1}}) {
+    ASSERT_EQ(cube(std::stoull(digits, nullptr, 16)), shared);
     script.requests.clear();
-    script.on(kKeyExchange, interimKeyReply(fmt::format("{:016x}", printerKey)));
+    script.on(kKeyExchange, interimKeyReply(digits));
     helpers.initSecurityKeys(error);
-    EXPECT_EQ(takeError(), 65014) << printerKey;
+    EXPECT_EQ(takeError(), 65014) << digits;
     ASSERT_THAT(script.codes(), ElementsAre(kKeyExchange));
     const std::string& request = script.requests[0].payload;
     ASSERT_THAT(request, HasSubstr("<modulus>0x538b75fa6b930ac7</modulus>"));
