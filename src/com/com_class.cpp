@@ -50,6 +50,15 @@ void requireText(const wchar_t* text, const char* name) {
   if (!hasText(text)) throwInvalidArgument(fmt::format("Argument '{}' is Empty or NULL.", name));
 }
 
+void requireValid(bool valid, const char* name) {
+  if (!valid) throwInvalidArgument(fmt::format("Argument '{}' is invalid.", name));
+}
+
+std::uint8_t byteArgument(std::int32_t value, const char* name) {
+  requireValid(value >= 0 && value <= UINT8_MAX, name);
+  return static_cast<std::uint8_t>(value);
+}
+
 std::string narrowArgument(const wchar_t* text, std::string_view subject) {
   requireFitsInBytes(text, subject);
   return VarUtils::WStringtoString(text);

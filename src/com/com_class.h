@@ -6,6 +6,7 @@
 
 #include <TavrinPrinter.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,13 @@ void requireNonNull(Pointee*... pointers) {
 void requireNamed(const void* pointer, const char* name);
 // Fails with "Argument 'name' is Empty or NULL.".
 void requireText(const wchar_t* text, const char* name);
+// Fails with "Argument 'name' is invalid." unless the argument is valid.
+void requireValid(bool valid, const char* name);
+
+// An enumeration that a command carries in one byte. Beyond 0 to 255 it would reach the printer as
+// its low byte, asking for what the caller didn't, so it fails as invalid. The printer judges the
+// values in that range.
+std::uint8_t byteArgument(std::int32_t value, const char* name);
 
 // A caller's text as the printer takes it, a byte for each character. One beyond U+00FF would lose
 // its high byte and reach the printer as another character, so it fails with 65008 and

@@ -92,9 +92,10 @@ HRESULT CFileSystem::WriteFile(VARIANT fileData, BSTR fileName, FileModeEnum fil
   return onFiles("WriteFile", alarmCode, [&](Call& call) {
     const std::string path = requirePath(fileName, "fileName");
     const TVQPrn::Bytes bytes = requireBytes(fileData);
-    call.requireNoForeignReservation();
     // It is for the printer to judge a mode that the enumeration lacks.
-    call.helpers.putFile(bytes, path, static_cast<FileMode>(fileMode), call.response, call.error);
+    const auto mode = static_cast<FileMode>(byteArgument(fileMode, "fileMode"));
+    call.requireNoForeignReservation();
+    call.helpers.putFile(bytes, path, mode, call.response, call.error);
   });
 }
 

@@ -7,10 +7,10 @@ namespace tavrin {
 HRESULT CDevice::GetCalibrationTableData(CalibrationTableEnum calibrationTable,
                                          BSTR* xmlCalibrationData, short* alarmCode) {
   return onPrinter("GetCalibrationTableData", alarmCode, [&](Call& call) {
+    const std::uint8_t type = byteArgument(calibrationTable, "calibrationTable");
     requireArgument(xmlCalibrationData != nullptr, "Argument 'xmlCalibrationData' cannot be NULL.");
     const std::string table =
-        call.printer().getCalLUTData(static_cast<std::uint8_t>(calibrationTable),
-                                     kDocumentBufferSize, call.response, call.error);
+        call.printer().getCalLUTData(type, kDocumentBufferSize, call.response, call.error);
     call.check();
     handOut(xmlCalibrationData, VarUtils::BytestoWString(table));
   });

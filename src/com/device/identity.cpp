@@ -31,9 +31,10 @@ HRESULT CDevice::GetDeviceInfo(BSTR* vendor, BSTR* model, BSTR* serialNumber, BS
 HRESULT CDevice::GetCapabilities(CapabilitiesReportTypeEnum reportType, BSTR* xmlCapabilities,
                                  short* alarmCode) {
   return onPrinter("GetCapabilities", alarmCode, [&](Call& call) {
+    const auto type = static_cast<ReportType>(byteArgument(reportType, "reportType"));
     requireNamed(xmlCapabilities, "xmlCapabilities");
-    const std::string reply = call.printer().getCapabilities(
-        static_cast<ReportType>(reportType), kDocumentBufferSize, call.response, call.error);
+    const std::string reply =
+        call.printer().getCapabilities(type, kDocumentBufferSize, call.response, call.error);
     call.requireReply(reply);
     handOut(xmlCapabilities, reply);
   });

@@ -40,16 +40,16 @@ void readPrinterStatus(Call& call, const StatusOut& out) {
 }
 
 std::string readLog(Call& call, LogTypeEnum type, ClearLog clear) {
+  const std::uint8_t log = byteArgument(type, "logType");
   const bool isShort = type == Errors || type == CleanEvents || type == Service;
-  std::string log;
+  std::string text;
   for (auto size = isShort ? kShortLogSize : kLongLogSize; size <= kLargestLog;
        size += kLogSizeStep) {
-    log = call.printer().getLog(static_cast<std::uint8_t>(type), clear, size, call.response,
-                                call.error);
+    text = call.printer().getLog(log, clear, size, call.response, call.error);
     if (call.error.getID() != ErrorId::ResponseTooLarge) break;
   }
-  call.requireReply(log);
-  return log;
+  call.requireReply(text);
+  return text;
 }
 
 }  // namespace

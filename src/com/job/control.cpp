@@ -20,8 +20,9 @@ auto sending(JobAction action) {
 
 HRESULT CJob::Reset(ResetTypeEnum resetType, short* alarmCode) {
   return onPrinter("Reset", alarmCode, [&](Call& call) {
+    const std::uint8_t level = byteArgument(resetType, "resetType");
     call.requireNoForeignReservation();
-    call.printer().reset(static_cast<std::uint8_t>(resetType), call.response, call.error);
+    call.printer().reset(level, call.response, call.error);
   });
 }
 

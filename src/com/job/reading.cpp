@@ -129,6 +129,8 @@ void CJob::readCard(Call& call, DataSource source, std::span<BSTR* const> output
 HRESULT CJob::ReadMagData(DataSourceEnum tracksToRead, BSTR* track1Data, BSTR* track2Data,
                           BSTR* track3Data, LONG* actionID, short* alarmCode) {
   return runJob("ReadMagData", actionID, alarmCode, Polls::Pause, [&](Call& call) {
+    // The tracks are also what the printer is asked for at the end, in one byte.
+    const auto tracks = static_cast<DataSource>(byteArgument(tracksToRead, "tracksToRead"));
     requireNonNull(actionID);
     call.requireMagEncoder();
     call.requireNoForeignReservation();
@@ -144,7 +146,7 @@ HRESULT CJob::ReadMagData(DataSourceEnum tracksToRead, BSTR* track1Data, BSTR* t
     want(Track1Data, track1Data, "track1Data");
     want(Track2Data, track2Data, "track2Data");
     want(Track3Data, track3Data, "track3Data");
-    readCard(call, static_cast<DataSource>(tracksToRead), outputs, *actionID, *alarmCode);
+    readCard(call, tracks, outputs, *actionID, *alarmCode);
   });
 }
 

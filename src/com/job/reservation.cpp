@@ -18,10 +18,11 @@ std::uint32_t requireToken(LONG token) {
 HRESULT CJob::ReserveDevice(ReservationTypeEnum reservationType, LONG* reservationToken,
                             short* alarmCode) {
   return onPrinter("ReserveDevice", alarmCode, [&](Call& call) {
+    const auto type =
+        static_cast<ReservationType>(byteArgument(reservationType, "reservationType"));
     requireNamed(reservationToken, "reservationToken");
     *reservationToken = 0;
-    call.printer().deviceReservation(0, static_cast<ReservationType>(reservationType),
-                                     call.response, call.error);
+    call.printer().deviceReservation(0, type, call.response, call.error);
     // Callers tell a refusal by its token, and not by the result.
     if (call.error.getID() == kReservationFailed) call.error.reset();
     call.check();
