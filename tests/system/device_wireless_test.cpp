@@ -6,6 +6,7 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
 struct Network {
   WirelessSecurityTypeEnum security = Open;
@@ -21,6 +22,11 @@ HRESULT join(Rig& rig, const Network& network) {
       NoChange, NoChange, nullptr, nullptr, nullptr, NoChange, network.security, network.crypto,
       _bstr_t(network.ssid.c_str()), _bstr_t(network.bssid.c_str()), network.key, network.channel,
       &rig.alarm);
+}
+
+HRESULT setSwitches(Rig& rig, BoolTypeEnum snmp, BoolTypeEnum dhcp, BoolTypeEnum radio) {
+  return rig.device->SetWirelessParams(snmp, dhcp, nullptr, nullptr, nullptr, radio, Open, NoCrypto,
+                                       nullptr, nullptr, {}, 0, &rig.alarm);
 }
 
 TEST(DeviceWireless, SendsEverySettingAndReadsItBack) {
@@ -177,6 +183,79 @@ TEST(DeviceWireless, RefusesSettingsThatCannotWork) {
     EXPECT_EQ(!codesReceived(rig).empty(), asksThePrinter) << text;
     EXPECT_THAT(takeDocuments(rig, Code::SetConfiguration), IsEmpty());
   }
+}
+
+// Scripts and .NET pass True as VARIANT_TRUE, and the getters hand these switches out so. Read as
+// off, it would take the printer off the network that it was reached through.
+TEST(DeviceWireless, SwitchesOnForTrueInEitherForm) {
+  const struct {
+    const char* member;
+    const char* argument;
+    const char* element;
+    std::function<HRESULT(Rig&, BoolTypeEnum)> set;
+  } switches[] = {
+      {"SetWirelessParams", "SNMPEnabled", "snmp",
+       [](Rig& rig, BoolTypeEnum on) { return setSwitches(rig, on, NoChange, NoChange); }},
+      {"SetWirelessParams", "dhcpEnabled", "dhcp",
+       [](Rig& rig, BoolTypeEnum on) { return setSwitches(rig, NoChange, on, NoChange); }},
+      {"SetWirelessParams", "radioEnabled", "radio",
+       [](Rig& rig, BoolTypeEnum on) { return setSwitches(rig, NoChange, NoChange, on); }},
+      {"SetNetworkParams", "dhcpEnabled", "dhcp",
+       [](Rig& rig, BoolTypeEnum on) {
+         return rig.device->SetNetworkParams(nullptr, nullptr, nullptr, on, &rig.alarm);
+       }},
+  };
+  const std::pair<int, std::string> values[] = {
+      {-1, "enabled"}, {0, "disabled"}, {1, "enabled"}, {2, ""}};
+  Rig rig({.prepare = fitWireless});
+  for (const auto& [member, argument, element, set] : switches) {
+    SCOPED_TRACE(argument);
+    for (const auto& [value, written] : values) {
+      ASSERT_TRUE(ok(set(rig, unlisted<BoolTypeEnum>(value)))) << value;
+      const Texts sent = takeDocuments(rig, Code::SetConfiguration);
+      ASSERT_EQ(sent.size(), 1U);
+      if (written.empty()) {
+        EXPECT_THAT(sent[0], Not(HasSubstr(fmt::format("<{}>", element))));
+      } else {
+        EXPECT_THAT(sent[0], HasSubstr(fmt::format("<{0}>{1}</{0}>", element, written))) << value;
+      }
+    }
+    EXPECT_EQ(outcome(set(rig, unlisted<BoolTypeEnum>(3))),
+              invalidArgument(member, fmt::format("Argument '{}' is invalid.", argument)));
+    EXPECT_THAT(codesReceived(rig), IsEmpty());
+  }
+}
+
+TEST(DeviceWireless, TakesBackTheSwitchesThatItHandsOut) {
+  Rig rig({.prepare = [](State& state) {
+    fitWireless(state);
+    state.configuration.set("wireless/snmp", "disabled");
+    state.configuration.set("ethernet/dhcp", "disabled");
+  }});
+  std::array<VARIANT_BOOL, 4> on{};
+  std::array<OutText, 9> text;
+  WirelessSecurityTypeEnum security{};
+  WirelessCryptoTypeEnum crypto{};
+  BYTE channel = 0;
+  ASSERT_TRUE(ok(rig.device->GetWirelessParams(&on[0], &on[1], &text[0], &text[1], &text[2], &on[2],
+                                               &security, &crypto, &text[3], &text[4], &channel,
+                                               &rig.alarm)));
+  ASSERT_TRUE(
+      ok(rig.device->GetNetworkParams(&text[5], &text[6], &text[7], &text[8], &on[3], &rig.alarm)));
+  ASSERT_THAT(on, ElementsAre(VARIANT_FALSE, VARIANT_TRUE, VARIANT_TRUE, VARIANT_FALSE));
+
+  const auto as = [](VARIANT_BOOL value) { return unlisted<BoolTypeEnum>(value); };
+  ASSERT_TRUE(ok(rig.device->SetWirelessParams(as(on[0]), as(on[1]), nullptr, nullptr, nullptr,
+                                               as(on[2]), security, crypto, nullptr, nullptr, {},
+                                               channel, &rig.alarm)));
+  ASSERT_TRUE(ok(rig.device->SetNetworkParams(nullptr, nullptr, nullptr, as(on[3]), &rig.alarm)));
+  EXPECT_EQ(rig.printer.inspect([](const State& state) {
+    const auto& settings = state.configuration;
+    return fmt::format("{} {} {} {}", settings.value("wireless/snmp"),
+                       settings.value("wireless/dhcp"), settings.value("wireless/radio"),
+                       settings.value("ethernet/dhcp"));
+  }),
+            "disabled enabled enabled disabled");
 }
 
 TEST(DeviceWireless, NeedsAPrinterWithARadio) {

@@ -180,6 +180,11 @@ class CDevice final : public PrinterObject<IDevice> {
   STDMETHODIMP get_WirelessMACAddress(BSTR* pVal) override;
 };
 
+// A switch as the printer takes it. VARIANT_TRUE, which scripts and .NET pass for True and the
+// getters hand out for these very switches, switches it on as True_BT does. Any other value fails
+// with 65008 and "Argument 'name' is invalid.".
+BoolType switchArgument(BoolTypeEnum value, const char* name);
+
 // The addresses that a caller gives for the Ethernet or the wireless port, as the printer takes
 // them; an empty one is left as it is.
 struct PortAddresses {

@@ -8,6 +8,12 @@ PortAddresses::PortAddresses(const wchar_t* address, const wchar_t* mask, const 
       subnetMask(narrowArgument(mask, "Argument 'submask'")),
       gateway(narrowArgument(router, "Argument 'gateway'")) {}
 
+BoolType switchArgument(BoolTypeEnum value, const char* name) {
+  if (value == VARIANT_TRUE) return BoolType::True;
+  requireValid(value == False_BT || value == True_BT || value == NoChange, name);
+  return static_cast<BoolType>(value);
+}
+
 HRESULT CDevice::GetNetworkParams(BSTR* mac, BSTR* ipAddress, BSTR* submask, BSTR* gateway,
                                   VARIANT_BOOL* dhcpEnabled, short* alarmCode) {
   return onPrinter("GetNetworkParams", alarmCode, [&](Call& call) {
@@ -27,9 +33,9 @@ HRESULT CDevice::SetNetworkParams(BSTR ipAddress, BSTR submask, BSTR gateway,
                                   BoolTypeEnum dhcpEnabled, short* alarmCode) {
   return onPrinter("SetNetworkParams", alarmCode, [&](Call& call) {
     const PortAddresses addresses(ipAddress, submask, gateway);
+    const BoolType dhcp = switchArgument(dhcpEnabled, "dhcpEnabled");
     call.requireNoForeignReservation();
-    call.xmlConfig.setNetworkParams(
-        addresses.params(BoolType::NoChange, static_cast<BoolType>(dhcpEnabled)));
+    call.xmlConfig.setNetworkParams(addresses.params(BoolType::NoChange, dhcp));
     call.sendConfiguration();
   });
 }

@@ -99,7 +99,10 @@ HRESULT CDevice::SetWirelessParams(BoolTypeEnum snmpEnabled, BoolTypeEnum dhcpEn
   return onPrinter("SetWirelessParams", alarmCode, [&](Call& call) {
     const auto security = static_cast<WirelessSecurityType>(wirelessSecurity);
     const auto crypto = static_cast<WirelessCryptoType>(wirelessCrypto);
+    const BoolType snmp = switchArgument(snmpEnabled, "SNMPEnabled");
+    const BoolType dhcp = switchArgument(dhcpEnabled, "dhcpEnabled");
     const PortAddresses addresses(ipAddress, submask, gateway);
+    const BoolType radio = switchArgument(radioEnabled, "radioEnabled");
     const std::string name = narrowArgument(ssid, "Argument 'ssid'");
     const std::string station = narrowArgument(bssid, "Argument 'bssid'");
     requireArgument(Helpers::validateWirelessCrypto(security, crypto),
@@ -114,9 +117,8 @@ HRESULT CDevice::SetWirelessParams(BoolTypeEnum snmpEnabled, BoolTypeEnum dhcpEn
     checkNetworkNames(name, bssid);
 
     call.xmlConfig.setWirelessParams({
-        .network = addresses.params(static_cast<BoolType>(snmpEnabled),
-                                    static_cast<BoolType>(dhcpEnabled)),
-        .radio = static_cast<BoolType>(radioEnabled),
+        .network = addresses.params(snmp, dhcp),
+        .radio = radio,
         .security = keyword(kSecurityWords, security),
         .crypto = keyword(kCryptoWords, crypto),
         .ssid = name,
