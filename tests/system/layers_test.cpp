@@ -53,6 +53,37 @@ TEST(Layers, AreRefusedWithTheReason) {
   EXPECT_EQ(rig.lastJob().images.size(), 260U);
 }
 
+// The job document would give such a layer no print, while its image was still sent.
+TEST(Layers, AreOnlyForASideAndAPanelThatACardHas) {
+  Rig rig;
+  const std::string badSide = "Argument 'side' is invalid.";
+  const std::string badType = "Argument 'printType' is invalid.";
+  const struct {
+    SideEnum side;
+    PrintTypeEnum type;
+    const std::string& text;
+  } cases[] = {
+      {unlisted<SideEnum>(2), Color, badSide},
+      {unlisted<SideEnum>(-1), Color, badSide},
+      {Front, unlisted<PrintTypeEnum>(12), badType},
+      {Front, unlisted<PrintTypeEnum>(-1), badType},
+      {unlisted<SideEnum>(2), unlisted<PrintTypeEnum>(12), badSide},
+  };
+  const _variant_t image = byteArray(bitmap(24));
+  for (const auto& [side, type, text] : cases) {
+    SCOPED_TRACE(testing::Message() << side << " " << type);
+    EXPECT_EQ(outcome(rig.job->BuildGraphicsLayers(side, type, 0, 0, 0, -1, BMP, image)),
+              invalidArgument(kBuild, text));
+    EXPECT_EQ(outcome(rig.job->BuildGraphicsLayersEx(side, type, 0, 0, 0, -1, AdvancePanel,
+                                                     OnePanel, 0, VARIANT_FALSE, BMP, image)),
+              invalidArgument("BuildGraphicsLayersEx", text));
+  }
+  ASSERT_TRUE(ok(rig.addLayer(Back, MonoK, bitmap(1))));
+  ASSERT_TRUE(ok(rig.print()));
+  ASSERT_EQ(rig.lastJob().images.size(), 1U);
+  EXPECT_EQ(rig.lastJob().images[0].data, bitmap(1));
+}
+
 TEST(Layers, FailWithTheReadThatTheirCheckNeeds) {
   Rig rig({.prepare = [](State& state) { state.media.ribbon.description = ""; }});
   LoggedOutcome logged;

@@ -16,6 +16,14 @@ constexpr size_t kBitCountOffset = 28;
 
 constexpr char kInvalidGraphicData[] = "Argument 'graphicData' is invalid.";
 
+// The job document gives a layer of another side or panel no print, yet its image would be sent:
+// the card would come out without it.
+void requireSideAndPanelOfACard(const GraphicsLayerData& layer) {
+  requireValid(layer.side == Side::Front || layer.side == Side::Back, "side");
+  requireValid(layer.printType >= PrintType::Color && layer.printType <= PrintType::GrayG,
+               "printType");
+}
+
 SAFEARRAY* requireByteArray(const VARIANT& graphicData) {
   requireArgument(isVariantArrayOf(graphicData, VT_UI1), kInvalidGraphicData);
   SAFEARRAY* array = VarUtils::getSafeArray(graphicData);
@@ -134,6 +142,7 @@ HRESULT CJob::BuildGraphicsLayersEx(SideEnum side, PrintTypeEnum printType, LONG
 HRESULT CJob::buildLayer(const char* method, GraphicsLayerData layer, const VARIANT& graphicData,
                          Polls polls) {
   return onPrinter(method, [&](Call& call) {
+    requireSideAndPanelOfACard(layer);
     if (layer.graphicType != GraphicType::NA) requireByteArray(graphicData);
     // The caller has re-entered during one of a job's waits. That job can't end before we return.
     if (mRunningJobs > 0) Call::fail(ErrorId::NoExclusiveAccess);
