@@ -16,9 +16,20 @@ Signatures are given as in the IDL. In a script or in .NET the `[out, retval]` p
 member's result, and a failure is an exception. In C++ a property `Name` is the pair `get_Name` and
 `put_Name`. The error ids are listed in [errors.md](errors.md).
 
+The classes are apartment-threaded: a program calls a Job, and the objects that it hands out, on
+the thread that made the Job. Another thread creates a Job of its own, or gets the interface
+marshalled through COM, for example with the Global Interface Table.
+
 The printer takes each character of a text as one byte. A member that would send it a text with a
 character beyond U+00FF fails with 65008 instead, and sends nothing; IFileSystem tells which names
 it takes.
+
+A text argument is read up to its first NUL, as a C string is, so that a plain wide string or a
+NUL-padded buffer means what it holds. IFileSystem alone refuses a name with a NUL inside, since the
+name would reach another file. To find that NUL it reads the BSTR's length word, so pass it a real
+BSTR, such as `SysAllocString` or `_bstr_t` makes. Before a plain wide literal lies whatever the
+compiler put there: after a literal that ends in "c" that word is 0x63, and `ram\\a.bin` is then
+refused with "has an invalid character.".
 
 A `VARIANT` argument may hold its text or array by reference, or refer to a `VARIANT` that does, as
 a script passes its variable.
