@@ -185,7 +185,10 @@ Reply Connection::carryOut(State& state, const Request& request,
   Reply reply;
   switch (fault->kind) {
     case FaultKind::Canned: reply.data = fault->data; break;
-    case FaultKind::PrinterError: reply.error = fault->code; break;
+    case FaultKind::PrinterError:
+      reply.error = fault->code;
+      reply.data = fault->data;
+      break;
     case FaultKind::Busy: reply.error = static_cast<std::uint16_t>(Refusal::Busy); break;
     case FaultKind::Silent:
     case FaultKind::Cut:

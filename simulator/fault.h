@@ -13,7 +13,7 @@ namespace simulator {
 // In brackets: what becomes of an SNMP answer, where that differs.
 enum class FaultKind {
   // The command is not carried out.
-  PrinterError,  // refused with `code` [genErr]
+  PrinterError,  // refused with `code`, with `data` as its reply [genErr]
   Busy,          // refused with 3002 [genErr]
   Canned,        // succeeds with `data` as its reply [as each value; if empty, no bindings]
   Silent,        // never answered

@@ -14,6 +14,10 @@ constexpr std::uint32_t kChunkBufferSize = 262'144;
 // The most that the printer takes in one write: the name, its NUL and a piece of the data.
 constexpr std::size_t kWritePayloadSize = 32'768;
 
+// The most that one listing or read gathers. No printer's file system comes near it, and below it
+// the 32-bit offset can't wrap round to the start of the file.
+constexpr std::size_t kLargestTransfer = 256 << 20;
+
 // Appends a reply's data, and says whether the printer has more.
 template <class Data>
 bool fileSystemData(const Data& chunk, Data& collected, const Error& error) {
@@ -21,6 +25,10 @@ bool fileSystemData(const Data& chunk, Data& collected, const Error& error) {
   if (!more) throwIfSet(error);
   // Asking again at the same offset would never end.
   if (more && chunk.empty()) throw Error(kHelpersComponent, ErrorId::InsufficientData);
+  // A printer that always has more would otherwise fill the caller's memory.
+  if (chunk.size() > kLargestTransfer - collected.size()) {
+    throw Error(kHelpersComponent, ErrorId::BufferOverflow);
+  }
   collected.insert(collected.end(), chunk.begin(), chunk.end());
   return more;
 }

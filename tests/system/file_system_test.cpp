@@ -188,6 +188,31 @@ TEST_F(FileSystemTest, AReadThatBreaksOffFailsAndBringsNothing) {
   }
 }
 
+TEST_F(FileSystemTest, AReadThatWouldPassTheBoundFailsAndBringsNothing) {
+  // Each reply is as long as the library takes, so 1,024 of them make 256 MiB exactly. The printer
+  // says that more follows for twice as long, so that a library without a bound fails in seconds
+  // and doesn't fill the machine's memory.
+  printer.inject({.kind = FaultKind::PrinterError,
+                  .command = Code::FileSystem,
+                  .times = 2'048,
+                  .code = 3009,
+                  .data = std::string(262'144, 'x')});
+  printer.change([](State& state) { state.record.enabled = false; });  // it would keep every byte
+  _variant_t data;
+  alarm = -1;
+  EXPECT_EQ(outcome(read(&data)), failure("ReadFile", 65012, "SDK: Buffer overflow.\r\n"));
+  EXPECT_EQ(data.vt, VT_EMPTY);
+  EXPECT_EQ(alarm, -1);
+  EXPECT_TRUE(printer.waitUntilDisconnected());
+  // The one that reached the bound was still taken, and the next, which would pass it, the last.
+  EXPECT_EQ(printer.inspect([](const State& state) { return state.record.exchanges; }), 1'025);
+
+  printer.clearFaults();
+  printer.change([](State& state) { state.record.enabled = true; });
+  store(kPath, noise(1000));
+  EXPECT_EQ(readBack(), noise(1000));
+}
+
 TEST_F(FileSystemTest, AWriteThatBreaksOffFailsAndSendsNoMore) {
   for (const auto& [kind, id] :
        {std::pair{FaultKind::Cut, 65004}, {FaultKind::PrinterError, 3008}}) {
