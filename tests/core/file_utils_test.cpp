@@ -52,6 +52,16 @@ void putSettings(const fs::path& folder, const std::string& settings) {
   if (settings != kNone) put(settingsIn(folder), settings);
 }
 
+// A read-only file refuses its removal, by the move as by a test.
+void setReadOnly(const fs::path& path, bool readOnly) {
+  SetFileAttributesW(path.c_str(), readOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL);
+}
+
+void removeOlderFolder() {
+  setReadOnly(settingsIn(kOlder), false);
+  fs::remove_all(kOlder);
+}
+
 std::ptrdiff_t countFiles(const fs::path& folder) {
   return std::distance(fs::directory_iterator(folder), {});
 }
@@ -142,7 +152,7 @@ class Files : public testing::Test {
  protected:
   void SetUp() override {
     fs::remove_all(fs::path(kSdk).parent_path());
-    fs::remove_all(kOlder);
+    removeOlderFolder();
     fs::remove_all(kScratch);
     fs::create_directory(kScratch);
     fs::current_path("C:\\");  // where a path that lacks its folder would lead
@@ -191,36 +201,43 @@ TEST_F(Files, AMoveThatFailsLeavesBothFiles) {
   }
 }
 
-// Wherever the process ends, the older settings are in one file at least, and ours is whole.
+// Wherever the process ends, the older settings are in one file at least, and ours is whole. A
+// read-only older file stays, and ours keeps what it held.
 TEST_F(Files, AProcessThatEndsDuringAMoveLosesNoSetting) {
   const std::string older = "SPM: 1\r\n";
-  for (const std::string ours : {"SPM: 0\r\n", kNone}) {
-    bool bothHeldTheOlderSettings = false;
-    for (int call = 1;; ++call) {
-      ASSERT_LE(call, 100) << "The move never got through";
-      fs::remove_all(kSdk);
-      fs::remove_all(kOlder);
-      putSettings(kSdk, ours);
-      putSettings(kOlder, older);
+  for (const bool readOnly : {false, true}) {
+    for (const std::string ours : {"SPM: 0\r\n", kNone}) {
+      SCOPED_TRACE(readOnly ? "read-only" : "writable");
+      const std::string moved = readOnly ? ours : older;  // in ours once the move is through
+      bool bothHeldTheOlderSettings = false;
+      for (int call = 1;; ++call) {
+        ASSERT_LE(call, 100) << "The move never got through";
+        fs::remove_all(kSdk);
+        removeOlderFolder();
+        putSettings(kSdk, ours);
+        putSettings(kOlder, older);
+        setReadOnly(settingsIn(kOlder), readOnly);
 
-      ChildProcess mover(kMover);
-      mover.send(std::to_string(call));
-      const bool finished = mover.receive() == "finished";
-      EXPECT_EQ(mover.wait(), finished ? 0U : kEndedAtTheCall) << call;
+        ChildProcess mover(kMover);
+        mover.send(std::to_string(call));
+        const bool finished = mover.receive() == "finished";
+        EXPECT_EQ(mover.wait(), finished ? 0U : kEndedAtTheCall) << call;
 
-      const std::string inOurs = settingsOf(kSdk);
-      const std::string inOlder = settingsOf(kOlder);
-      EXPECT_THAT(inOurs, AnyOf(ours, older)) << call;
-      EXPECT_TRUE(inOurs == older || inOlder == older) << call;
-      bothHeldTheOlderSettings |= inOurs == older && inOlder == older;
-      if (finished) {
-        EXPECT_EQ(inOurs, older);
-        EXPECT_FALSE(fs::exists(kOlder));
-        break;
+        const std::string inOurs = settingsOf(kSdk);
+        const std::string inOlder = settingsOf(kOlder);
+        EXPECT_THAT(inOurs, AnyOf(ours, moved)) << call;
+        EXPECT_TRUE(inOurs == older || inOlder == older) << call;
+        bothHeldTheOlderSettings |= inOurs == older && inOlder == older;
+        if (finished) {
+          EXPECT_EQ(inOurs, moved);
+          EXPECT_EQ(fs::exists(kOlder), readOnly);
+          break;
+        }
       }
+      // An end between our write and the older file's removal was among them; a read-only file's
+      // content goes nowhere.
+      EXPECT_EQ(bothHeldTheOlderSettings, !readOnly) << ours;
     }
-    // An end between our write and the older file's removal was among them.
-    EXPECT_TRUE(bothHeldTheOlderSettings) << ours;
   }
 }
 
