@@ -43,10 +43,11 @@ TEST(CardTypes, AreChosenByNameOrByNumber) {
   EXPECT_EQ(rig.printer.commands().size(), 1) << "the list is read once";
 }
 
-// A printer's own names may begin with digits.
+// A printer's own names may begin with digits. A text of digits alone is a number all the same.
 TEST(CardTypes, ANameThatBeginsWithADigitChoosesItsCard) {
   Rig rig({.prepare = [](State& state) {
-    state.capabilities.cardTypes = {{2, "PVC", ""}, {3, "30 mil PVC", ""}, {30, "Composite", ""}};
+    state.capabilities.cardTypes = {
+        {2, "PVC", ""}, {3, "30 mil PVC", ""}, {4, "30", ""}, {30, "Composite", ""}};
   }});
   const std::pair<const wchar_t*, const char*> choices[] = {
       {L"30", "Composite"}, {L"30x", "Composite"}, {L"PVC", "PVC"}, {L"30 mil PVC", "30 mil PVC"}};
