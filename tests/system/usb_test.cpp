@@ -73,6 +73,11 @@ const ChildRole kHolder("usb-holder", [](Channel& parent) {
   parent.send(outcome(client.print()));
 });
 
+// The device path without its \\?\, as the lock of every call on that printer names it.
+std::string lockOf(UsbPrinter& usb) {
+  return "Global\\<<<QLT-Mutex-" + usb.cable.port().path().substr(4) + ">>>";
+}
+
 // Holds the named mutex that it is told until it is told again, as a program busy with a printer.
 const ChildRole kLockHolder("lock-holder", [](Channel& parent) {
   const HeldMutex held(parent.receive());
@@ -237,9 +242,7 @@ TEST(Reconnection, IsLeftToTheJobByAListingWhileThePrinterIsAway) {
 TEST(Reconnection, LocksItsOwnPrinterThoughAListingMetABusyOne) {
   UsbRig rig;
   UsbPrinter other{Printer(Family::Series9)};
-  // The device path without its \\?\, as the lock of every call on that printer names it.
-  const std::string otherLock =
-      "Global\\<<<QLT-Mutex-" + other.cable.port().path().substr(4) + ">>>";
+  const std::string otherLock = lockOf(other);
   rig.cable.unplug();
   ASSERT_FALSE(rig.isOpen());  // so that no printer of the process is open while it lists
   {
@@ -256,6 +259,35 @@ TEST(Reconnection, LocksItsOwnPrinterThoughAListingMetABusyOne) {
   rig.events.clear();
   rig.cable.plugIn();
   rig.events.waitFor(kReconnected);
+  expectToPrint(rig, rig.printer);
+  EXPECT_THAT(rig.eventsOfType(EVENTLOG_ERROR_TYPE), IsEmpty());
+  holder.send("release");
+  EXPECT_EQ(holder.wait(), 0U);
+}
+
+// An older Series 8 is reopened only twenty seconds after the Close, and a printer picker may list
+// the printers in between, its own among them.
+TEST(Reconnection, LocksItsOwnPrinterThoughAListingBeforeTheReopenMetABusyOne) {
+  UsbRig rig(Family::Series8);
+  rig.printer.change([](State& state) { state.identity.firmwareVersion = "V1.01.04.11"; });
+  expectToPrint(rig, rig.printer);  // which reads the version
+  // Its device comes after the Job's own, so that the listing meets it last and leaves its name.
+  UsbPrinter other{Printer(Family::Series9)};
+  const std::string otherLock = lockOf(other);
+  rig.events.clear();
+  rig.replug();
+  {
+    const Handle blocker = blockMutex(otherLock);
+    _variant_t list;
+    // It waits for the Close, and finds the Job's printer back but not yet open.
+    ASSERT_TRUE(ok(rig.job->GetPrinters(USB, &list)));
+    EXPECT_THAT(textsOf(list), ElementsAre(rig.printer.serial()));
+  }
+  ChildProcess holder(kLockHolder);
+  holder.send(otherLock);
+  ASSERT_EQ(holder.receive(), "held");
+
+  EXPECT_TRUE(eventually([&] { return rig.isOpen(); }));
   expectToPrint(rig, rig.printer);
   EXPECT_THAT(rig.eventsOfType(EVENTLOG_ERROR_TYPE), IsEmpty());
   holder.send("release");
