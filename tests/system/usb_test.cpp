@@ -276,10 +276,12 @@ TEST(Reconnection, LocksItsOwnPrinterThoughAListingBeforeTheReopenMetABusyOne) {
   const std::string otherLock = lockOf(other);
   rig.events.clear();
   rig.replug();
+  // A listing before the Close would leave its name to the Close, which puts the Job's back.
+  ASSERT_TRUE(eventually([&] { return !rig.isOpen(); }));
   {
     const Handle blocker = blockMutex(otherLock);
     _variant_t list;
-    // It waits for the Close, and finds the Job's printer back but not yet open.
+    // In the pause, it finds the Job's printer back but not yet open.
     ASSERT_TRUE(ok(rig.job->GetPrinters(USB, &list)));
     EXPECT_THAT(textsOf(list), ElementsAre(rig.printer.serial()));
   }
