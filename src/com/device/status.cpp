@@ -39,9 +39,8 @@ void readPrinterStatus(Call& call, const StatusOut& out) {
   handOut(out.nextActionID, status.action_id_next);
 }
 
-std::string readLog(Call& call, LogTypeEnum type, ClearLog clear) {
-  const std::uint8_t log = byteArgument(type, "logType");
-  const bool isShort = type == Errors || type == CleanEvents || type == Service;
+std::string readLog(Call& call, std::uint8_t log, ClearLog clear) {
+  const bool isShort = log == Errors || log == CleanEvents || log == Service;
   std::string text;
   for (auto size = isShort ? kShortLogSize : kLongLogSize; size <= kLargestLog;
        size += kLogSizeStep) {
@@ -154,8 +153,9 @@ HRESULT CDevice::GetI2CErrorStats(BSTR* xmlErrorStats, short* alarmCode) {
 
 HRESULT CDevice::GetLog(LogTypeEnum logType, VARIANT_BOOL clear, BSTR* xmlLog, short* alarmCode) {
   return onPrinter("GetLog", alarmCode, [&](Call& call) {
+    const std::uint8_t log = byteArgument(logType, "logType");
     requireNamed(xmlLog, "xmlLog");
-    handOut(xmlLog, readLog(call, logType, toBool(clear) ? ClearLog::Yes : ClearLog::No));
+    handOut(xmlLog, readLog(call, log, toBool(clear) ? ClearLog::Yes : ClearLog::No));
   });
 }
 
