@@ -55,7 +55,7 @@ TEST(Layers, AreRefusedWithTheReason) {
 
 // The job document would give such a layer no print, while its image was still sent.
 TEST(Layers, AreOnlyForASideAndAPanelThatACardHas) {
-  Rig rig;
+  Rig rig({.prepare = [](State& state) { state.media.ribbon.description = "YMCGK"; }});
   const std::string badSide = "Argument 'side' is invalid.";
   const std::string badType = "Argument 'printType' is invalid.";
   const struct {
@@ -78,10 +78,11 @@ TEST(Layers, AreOnlyForASideAndAPanelThatACardHas) {
                                                      OnePanel, 0, VARIANT_FALSE, BMP, image)),
               invalidArgument("BuildGraphicsLayersEx", text));
   }
-  ASSERT_TRUE(ok(rig.addLayer(Back, MonoK, bitmap(1))));
+  // The last side and the last panel are still taken.
+  ASSERT_TRUE(ok(rig.addLayer(Back, GrayG, bitmap(8))));
   ASSERT_TRUE(ok(rig.print()));
   ASSERT_EQ(rig.lastJob().images.size(), 1U);
-  EXPECT_EQ(rig.lastJob().images[0].data, bitmap(1));
+  EXPECT_EQ(rig.lastJob().images[0].data, bitmap(8));
 }
 
 TEST(Layers, FailWithTheReadThatTheirCheckNeeds) {

@@ -153,14 +153,19 @@ TEST(Polling, NeverComesBetweenTheCommandsOfAJob) {
 TEST(Polling, PausesFromTheFirstLayerUntilTheJobIsPrintedOrDropped) {
   Rig printing;
   Rig dropping({.address = "127.0.0.2"});
-  for (Rig* rig : {&printing, &dropping}) {
-    ASSERT_TRUE(ok(rig->addLayer(Front, Color, bitmap(24))));
+  Rig refused({.address = "127.0.0.3"});  // a layer that is refused pauses nothing
+  ASSERT_THAT(outcome(refused.job->BuildGraphicsLayers(unlisted<SideEnum>(2), Color, 0, 0, 0, -1,
+                                                       BMP, byteArray(bitmap(24)))),
+              testing::HasSubstr("(65008)"));
+  for (Rig* rig : {&printing, &dropping}) ASSERT_TRUE(ok(rig->addLayer(Front, Color, bitmap(24))));
+  for (Rig* rig : {&printing, &dropping, &refused}) {
     rig->printer.clearRecord();
     rig->quiet.reset();
   }
   awaitOtherPolls();
   EXPECT_THAT(commandsSoFar(printing.printer), IsEmpty());
   EXPECT_THAT(commandsSoFar(dropping.printer), IsEmpty());
+  EXPECT_THAT(commandsSoFar(refused.printer), testing::Not(IsEmpty()));
 
   ASSERT_TRUE(ok(printing.print()));
   ASSERT_TRUE(ok(dropping.job->ClearGraphicsLayers()));
