@@ -38,8 +38,7 @@ TVQPrn::Bytes requireBytes(const VARIANT& fileData) {
   TVQPrn::Bytes bytes;
   const SAFEARRAY* array = VarUtils::getSafeArray(fileData);
   if (array == nullptr || array->cDims != 0) {
-    requireArgument(SUCCEEDED(VarUtils::ByteArraytoVector(fileData, bytes)),
-                    "Argument 'fileData' is invalid.");
+    requireValid(SUCCEEDED(VarUtils::ByteArraytoVector(fileData, bytes)), "fileData");
   }
   requireArgument(!bytes.empty(), "Argument 'fileData' is Empty.");
   return bytes;
@@ -77,8 +76,8 @@ HRESULT CFileSystem::GetDirectoryList(BSTR directory, VARIANT* directories, VARI
 
 HRESULT CFileSystem::ReadFile(BSTR fileName, VARIANT* fileData, short* alarmCode) {
   return onFiles("ReadFile", alarmCode, [&](Call& call) {
-    requireArgument(fileData == nullptr || fileData->vt == VT_EMPTY || V_ISBYREF(fileData),
-                    "Argument 'fileData' is invalid.");
+    requireValid(fileData == nullptr || fileData->vt == VT_EMPTY || V_ISBYREF(fileData),
+                 "fileData");
     const std::string path = requirePath(fileName, "fileName");
     requireNamed(fileData, "fileData");
     const TVQPrn::Bytes bytes = call.helpers.getFile(path, call.response, call.error);

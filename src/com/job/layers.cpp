@@ -14,8 +14,6 @@ namespace {
 // Where a BMP file has the low byte of its bits per pixel.
 constexpr size_t kBitCountOffset = 28;
 
-constexpr char kInvalidGraphicData[] = "Argument 'graphicData' is invalid.";
-
 // The job document gives a layer of another side or panel no print, yet its image would be sent:
 // the card would come out without it.
 void requireSideAndPanelOfACard(const GraphicsLayerData& layer) {
@@ -25,9 +23,9 @@ void requireSideAndPanelOfACard(const GraphicsLayerData& layer) {
 }
 
 SAFEARRAY* requireByteArray(const VARIANT& graphicData) {
-  requireArgument(isVariantArrayOf(graphicData, VT_UI1), kInvalidGraphicData);
+  requireValid(isVariantArrayOf(graphicData, VT_UI1), "graphicData");
   SAFEARRAY* array = VarUtils::getSafeArray(graphicData);
-  requireArgument(array != nullptr && array->cDims == 1, kInvalidGraphicData);
+  requireValid(array != nullptr && array->cDims == 1, "graphicData");
   return array;
 }
 
@@ -51,7 +49,7 @@ std::optional<int> requiredBitCount(PrintType type) {
 }
 
 void validateImageBpp(std::span<const std::uint8_t> image, PrintType type) {
-  requireArgument(image.size() > kBitCountOffset, kInvalidGraphicData);
+  requireValid(image.size() > kBitCountOffset, "graphicData");
   const std::optional<int> bits = requiredBitCount(type);
   if (bits && image[kBitCountOffset] != *bits) {
     throwInvalidArgument(
