@@ -18,7 +18,8 @@ member's result, and a failure is an exception. In C++ a property `Name` is the 
 
 The classes are apartment-threaded: a program calls a Job, and the objects that it hands out, on
 the thread that made the Job. Another thread creates a Job of its own, or gets the interface
-marshalled through COM, for example with the Global Interface Table.
+marshalled through COM, for example with the Global Interface Table; only
+[BytePtrToVariantArray](#iutilitiesbyteptrtovariantarray) can't be marshalled.
 
 The printer takes each character of a text as one byte. A member that would send it a text with a
 character beyond U+00FF fails with 65008 instead, and sends nothing; IFileSystem tells which names
